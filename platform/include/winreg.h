@@ -1,0 +1,5 @@
+// Placeholder: filled in by the module that implements it.
+#pragma once
+
+#include "wintypes.h"
+#include "winerror.h"
