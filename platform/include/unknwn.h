@@ -16,7 +16,8 @@ struct IUnknown {
     virtual ULONG Release() = 0;
 
 protected:
-    ~IUnknown() = default;
+    // Objects are destroyed through Release, never by delete from outside.
+    virtual ~IUnknown() = default;
 };
 typedef IUnknown* LPUNKNOWN;
 
