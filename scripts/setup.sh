@@ -3,7 +3,7 @@
 VELMORA_PACKAGES=(
   cmake make g++ pkg-config clang libclang-rt-14-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
-  libjpeg-dev libfreetype-dev libboost-regex-dev fonts-dejavu-core
+  libjpeg-dev libfreetype-dev libboost-regex-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
