@@ -13,6 +13,9 @@ typedef struct _FILETIME {
     DWORD dwHighDateTime;
 } FILETIME, *PFILETIME, *LPFILETIME;
 
+#ifndef ERROR_MOD_NOT_FOUND
+#define ERROR_MOD_NOT_FOUND 126L
+#endif
 #ifndef ERROR_NOT_OWNER
 #define ERROR_NOT_OWNER 288L
 #endif
@@ -90,7 +93,7 @@ void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime);
 
 // ---- module and process ------------------------------------------------------------
 
-// The program's own module for NULL; NULL (ERROR_FILE_NOT_FOUND) for any other
+// The program's own module for NULL; NULL (ERROR_MOD_NOT_FOUND) for any other
 // name.
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 // The path of the running executable.  Returns the characters copied without the
