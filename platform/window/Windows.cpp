@@ -1,0 +1,473 @@
+// Window creation, destruction, geometry and window data over SDL windows.
+#include "WindowTable.h"
+
+#include "host/display.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+namespace window {
+namespace {
+
+std::vector<std::unique_ptr<WindowRecord>>& Records() {
+    static std::vector<std::unique_ptr<WindowRecord>> records;
+    return records;
+}
+
+// The foreign window a screensaver host hands over is used once.
+bool g_foreignWindowTaken = false;
+
+// The X window id in XSCREENSAVER_WINDOW, 0 when there is none or it is not a number.
+unsigned long ForeignWindowId() {
+    const char* text = std::getenv("XSCREENSAVER_WINDOW");
+    if (text == nullptr || *text == '\0') {
+        return 0;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long id = std::strtoul(text, &end, 0);
+    while (end != nullptr && (*end == ' ' || *end == '\t')) {
+        ++end;
+    }
+    return errno == 0 && end != nullptr && *end == '\0' ? id : 0;
+}
+
+SDL_Window* CreateForeignWindow() {
+    if (g_foreignWindowTaken) {
+        return nullptr;
+    }
+    const unsigned long id = ForeignWindowId();
+    if (id == 0) {
+        return nullptr;
+    }
+    g_foreignWindowTaken = true;
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+}
+
+bool CoversScreen(int width, int height) {
+    SDL_DisplayMode desktop;
+    return SDL_GetDesktopDisplayMode(0, &desktop) == 0 && width >= desktop.w && height >= desktop.h;
+}
+
+SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int x, int y, int width,
+                             int height) {
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if ((style & WS_VISIBLE) == 0) {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    if ((exStyle & WS_EX_TOPMOST) != 0) {
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    }
+    if ((style & WS_POPUP) != 0 && CoversScreen(width, height)) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if ((style & (WS_CAPTION | WS_THICKFRAME)) == 0) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((style & WS_THICKFRAME) != 0) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (width == CW_USEDEFAULT || width <= 0) {
+        width = 640;
+    }
+    if (height == CW_USEDEFAULT || height <= 0) {
+        height = 480;
+    }
+    const int px = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : x;
+    const int py = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : y;
+    return SDL_CreateWindow(title != nullptr ? title : "", px, py, width, height, flags);
+}
+
+void SendSize(HWND hwnd) {
+    RECT rc;
+    if (GetClientRect(hwnd, &rc)) {
+        SendMessageA(hwnd, WM_SIZE, IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                     MAKELPARAM(rc.right, rc.bottom));
+    }
+}
+
+} // namespace
+
+WindowRecord* LookupWindow(HWND hwnd) {
+    if (hwnd == nullptr) {
+        return nullptr;
+    }
+    for (const auto& record : Records()) {
+        if (record->hwnd == hwnd) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+WindowRecord* LookupWindowById(unsigned int sdlWindowId) {
+    for (const auto& record : Records()) {
+        if (SDL_GetWindowID(record->sdl) == sdlWindowId) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<HWND> AllWindows() {
+    std::vector<HWND> handles;
+    for (const auto& record : Records()) {
+        handles.push_back(record->hwnd);
+    }
+    return handles;
+}
+
+void ForgetWindow(HWND hwnd) {
+    auto& records = Records();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if ((*it)->hwnd == hwnd) {
+            records.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace window
+
+using window::LookupWindow;
+using window::WindowRecord;
+
+namespace {
+
+WindowRecord* ValidWindow(HWND hwnd) {
+    WindowRecord* record = LookupWindow(hwnd);
+    if (record == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return record;
+}
+
+} // namespace
+
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                            int X, int Y, int nWidth, int nHeight, HWND /*hWndParent*/,
+                            HMENU /*hMenu*/, HINSTANCE hInstance, LPVOID lpParam) {
+    const window::WindowClass* cls = window::FindClass(lpClassName);
+    if (cls == nullptr) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    if (!host::OpenDisplay()) {
+        SetLastError(ERROR_NOT_READY);
+        return nullptr;
+    }
+    bool foreign = false;
+    SDL_Window* sdl = window::CreateForeignWindow();
+    if (sdl != nullptr) {
+        foreign = true;
+        if (lpWindowName != nullptr) {
+            SDL_SetWindowTitle(sdl, lpWindowName);
+        }
+    } else {
+        sdl = window::CreateHostWindow(lpWindowName, dwStyle, dwExStyle, X, Y, nWidth, nHeight);
+    }
+    if (sdl == nullptr) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+
+    auto record = std::make_unique<WindowRecord>();
+    record->sdl = sdl;
+    record->hwnd = reinterpret_cast<HWND>(sdl);
+    record->proc = cls->proc;
+    record->classCursor = cls->cursor;
+    record->instance = hInstance;
+    record->style = dwStyle;
+    record->exStyle = dwExStyle;
+    record->foreign = foreign;
+    const HWND hwnd = record->hwnd;
+    window::Records().push_back(std::move(record));
+
+    RECT rc{};
+    GetWindowRect(hwnd, &rc);
+    CREATESTRUCTA create{lpParam,
+                         hInstance,
+                         nullptr,
+                         nullptr,
+                         int(rc.bottom - rc.top),
+                         int(rc.right - rc.left),
+                         int(rc.top),
+                         int(rc.left),
+                         LONG(dwStyle),
+                         lpWindowName,
+                         lpClassName,
+                         dwExStyle};
+    const LPARAM createParam = reinterpret_cast<LPARAM>(&create);
+    if (!SendMessageA(hwnd, WM_NCCREATE, 0, createParam) ||
+        SendMessageA(hwnd, WM_CREATE, 0, createParam) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (IsWindow(hwnd)) {
+        window::SendSize(hwnd);
+    }
+    return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr || record->destroying) {
+        return FALSE;
+    }
+    record->destroying = true;
+    SendMessageA(hWnd, WM_DESTROY, 0, 0);
+    SendMessageA(hWnd, WM_NCDESTROY, 0, 0);
+    window::RemovePostedMessages(hWnd);
+    SDL_Window* sdl = record->sdl;
+    window::ForgetWindow(hWnd);
+    SDL_DestroyWindow(sdl);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hWnd) {
+    return LookupWindow(hWnd) != nullptr;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hWnd) {
+    const WindowRecord* record = LookupWindow(hWnd);
+    return record != nullptr && (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_SHOWN) != 0;
+}
+
+BOOL WINAPI IsIconic(HWND hWnd) {
+    const WindowRecord* record = LookupWindow(hWnd);
+    return record != nullptr && (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return FALSE;
+    }
+    const BOOL wasVisible = IsWindowVisible(hWnd);
+    switch (nCmdShow) {
+    case SW_HIDE:
+        SDL_HideWindow(record->sdl);
+        record->style &= ~DWORD(WS_VISIBLE);
+        return wasVisible;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        SDL_ShowWindow(record->sdl);
+        SDL_MinimizeWindow(record->sdl);
+        break;
+    case SW_SHOWMAXIMIZED:
+        SDL_ShowWindow(record->sdl);
+        SDL_MaximizeWindow(record->sdl);
+        break;
+    case SW_RESTORE:
+        SDL_ShowWindow(record->sdl);
+        SDL_RestoreWindow(record->sdl);
+        break;
+    default:
+        SDL_ShowWindow(record->sdl);
+        break;
+    }
+    record->style |= WS_VISIBLE;
+    return wasVisible;
+}
+
+BOOL WINAPI UpdateWindow(HWND hWnd) {
+    if (ValidWindow(hWnd) == nullptr) {
+        return FALSE;
+    }
+    SendMessageA(hWnd, WM_PAINT, 0, 0);
+    return TRUE;
+}
+
+BOOL WINAPI CloseWindow(HWND hWnd) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return FALSE;
+    }
+    SDL_MinimizeWindow(record->sdl);
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return FALSE;
+    }
+    SDL_SetWindowTitle(record->sdl, lpString != nullptr ? lpString : "");
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr || lpRect == nullptr) {
+        return FALSE;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(record->sdl, &width, &height);
+    *lpRect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr || lpRect == nullptr) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(record->sdl, &x, &y);
+    SDL_GetWindowSize(record->sdl, &width, &height);
+    *lpRect = RECT{x, y, x + width, y + height};
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr || lpPoint == nullptr) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(record->sdl, &x, &y);
+    lpPoint->x += x;
+    lpPoint->y += y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr || lpPoint == nullptr) {
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(record->sdl, &x, &y);
+    lpPoint->x -= x;
+    lpPoint->y -= y;
+    return TRUE;
+}
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                         UINT uFlags) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return FALSE;
+    }
+    const bool fullScreen = (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if ((uFlags & SWP_NOZORDER) == 0) {
+        if (hWndInsertAfter == HWND_TOPMOST) {
+            SDL_SetWindowAlwaysOnTop(record->sdl, SDL_TRUE);
+            record->exStyle |= WS_EX_TOPMOST;
+        } else if (hWndInsertAfter == HWND_NOTOPMOST) {
+            SDL_SetWindowAlwaysOnTop(record->sdl, SDL_FALSE);
+            record->exStyle &= ~DWORD(WS_EX_TOPMOST);
+        }
+    }
+    // A desktop full-screen window keeps the screen's place and size.
+    if ((uFlags & SWP_NOMOVE) == 0 && !fullScreen) {
+        SDL_SetWindowPosition(record->sdl, X, Y);
+    }
+    bool resized = false;
+    if ((uFlags & SWP_NOSIZE) == 0 && !fullScreen && cx > 0 && cy > 0) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(record->sdl, &width, &height);
+        if (width != cx || height != cy) {
+            SDL_SetWindowSize(record->sdl, cx, cy);
+            resized = true;
+        }
+    }
+    if ((uFlags & SWP_SHOWWINDOW) != 0) {
+        ShowWindow(hWnd, SW_SHOW);
+    } else if ((uFlags & SWP_HIDEWINDOW) != 0) {
+        ShowWindow(hWnd, SW_HIDE);
+    }
+    if (resized) {
+        window::SendSize(hWnd);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD /*dwStyle*/, BOOL /*bMenu*/) {
+    return lpRect != nullptr;
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD /*dwStyle*/, BOOL /*bMenu*/,
+                               DWORD /*dwExStyle*/) {
+    return lpRect != nullptr;
+}
+
+LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+    WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return 0;
+    }
+    LONG_PTR previous = 0;
+    switch (nIndex) {
+    case GWLP_USERDATA:
+        previous = record->userData;
+        record->userData = dwNewLong;
+        break;
+    case GWLP_WNDPROC:
+        if (dwNewLong == 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        previous = reinterpret_cast<LONG_PTR>(record->proc);
+        record->proc = reinterpret_cast<WNDPROC>(dwNewLong);
+        break;
+    case GWL_STYLE:
+        // Kept for GetWindowLongPtr; the host window is not restyled.
+        previous = LONG_PTR(record->style);
+        record->style = DWORD(dwNewLong);
+        break;
+    case GWL_EXSTYLE:
+        previous = LONG_PTR(record->exStyle);
+        record->exStyle = DWORD(dwNewLong);
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return previous;
+}
+
+LONG_PTR WINAPI GetWindowLongPtrA(HWND hWnd, int nIndex) {
+    const WindowRecord* record = ValidWindow(hWnd);
+    if (record == nullptr) {
+        return 0;
+    }
+    switch (nIndex) {
+    case GWLP_USERDATA:
+        return record->userData;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(record->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(record->instance);
+    case GWL_STYLE:
+        return LONG_PTR(record->style);
+    case GWL_EXSTYLE:
+        return LONG_PTR(record->exStyle);
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+}
+
+HWND WINAPI GetForegroundWindow(void) {
+    for (HWND hwnd : window::AllWindows()) {
+        const WindowRecord* record = LookupWindow(hwnd);
+        if (record != nullptr && record->focused) {
+            return hwnd;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,135 @@
+// Window life cycle and geometry over host windows (needs a display).
+#include "TestWindow.h"
+
+#include <host/display.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(host::OpenDisplay(&reason)) << reason;
+        TestWindow::DispatchAll();
+        TestWindow::Received().clear();
+    }
+};
+
+TEST_F(WindowTest, CreationSendsCreateAndSizeWithTheClientSize) {
+    TestWindow window(WS_POPUP, 320, 240);
+    ASSERT_NE(window.Handle(), nullptr);
+    const std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_SIZE};
+    EXPECT_EQ(TestWindow::ReceivedNumbers(), expected);
+    EXPECT_EQ(TestWindow::Received().back().lParam, MAKELPARAM(320, 240));
+
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window.Handle(), &client));
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+    RECT outer;
+    ASSERT_TRUE(GetWindowRect(window.Handle(), &outer));
+    EXPECT_EQ(outer.right - outer.left, 320);
+    RECT adjusted = {0, 0, 320, 240};
+    ASSERT_TRUE(AdjustWindowRect(&adjusted, WS_POPUP | WS_VISIBLE, TRUE));
+    EXPECT_EQ(adjusted.right, 320);
+    EXPECT_EQ(adjusted.bottom, 240);
+    EXPECT_TRUE(IsWindowVisible(window.Handle()));
+}
+
+TEST_F(WindowTest, UserDataAndStyleAreKept) {
+    TestWindow window(WS_POPUP, 100, 100);
+    int marker = 0;
+    EXPECT_EQ(
+        SetWindowLongPtrA(window.Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&marker)), 0);
+    EXPECT_EQ(GetWindowLongPtrA(window.Handle(), GWLP_USERDATA),
+              reinterpret_cast<LONG_PTR>(&marker));
+    EXPECT_EQ(DWORD(GetWindowLongPtrA(window.Handle(), GWL_STYLE)), DWORD(WS_POPUP | WS_VISIBLE));
+}
+
+TEST_F(WindowTest, ResizingSendsSizeAndShowWindowReportsThePreviousState) {
+    TestWindow window(WS_POPUP, 200, 150);
+    TestWindow::Received().clear();
+    ASSERT_TRUE(SetWindowPos(window.Handle(), HWND_NOTOPMOST, 0, 0, 300, 200, 0));
+    ASSERT_FALSE(TestWindow::Received().empty());
+    EXPECT_EQ(TestWindow::Received().back().message, UINT(WM_SIZE));
+    EXPECT_EQ(TestWindow::Received().back().lParam, MAKELPARAM(300, 200));
+    RECT client;
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, 300);
+
+    EXPECT_TRUE(ShowWindow(window.Handle(), SW_HIDE));
+    EXPECT_FALSE(IsWindowVisible(window.Handle()));
+    EXPECT_FALSE(ShowWindow(window.Handle(), SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(window.Handle()));
+}
+
+TEST_F(WindowTest, CloseDestroysTheWindowAndDropsItsPostedMessages) {
+    TestWindow window(WS_POPUP, 100, 100);
+    const HWND hwnd = window.Handle();
+    TestWindow::Received().clear();
+    ASSERT_TRUE(PostMessageA(hwnd, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(PostMessageA(hwnd, WM_USER, 0, 0));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_EQ(msg.message, UINT(WM_CLOSE));
+    EXPECT_EQ(msg.hwnd, hwnd);
+    DispatchMessageA(&msg); // DefWindowProc destroys the window
+    const std::vector<UINT> expected = {WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
+    EXPECT_EQ(TestWindow::ReceivedNumbers(), expected);
+    EXPECT_FALSE(IsWindow(hwnd));
+    // The WM_USER posted to it went with it.
+    EXPECT_FALSE(PeekMessageA(&msg, hwnd, 0, 0, PM_NOREMOVE));
+    EXPECT_FALSE(PostMessageA(hwnd, WM_USER, 0, 0));
+}
+
+TEST_F(WindowTest, SystemCloseCommandClosesAndBroadcastReachesEveryWindow) {
+    TestWindow first(WS_POPUP, 50, 50);
+    TestWindow second(WS_POPUP, 50, 50);
+    TestWindow::Received().clear();
+    EXPECT_EQ(SendMessageA(HWND_BROADCAST, WM_USER + 5, 1, 2), 1);
+    const std::vector<UINT> numbers = TestWindow::ReceivedNumbers();
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), UINT(WM_USER + 5)), 2);
+    SendMessageA(first.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(first.Handle()));
+    EXPECT_TRUE(IsWindow(second.Handle()));
+}
+
+TEST_F(WindowTest, APopupCoveringTheScreenIsADesktopFullScreenWindow) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    TestWindow window(WS_POPUP, width, height);
+    ASSERT_NE(window.Handle(), nullptr);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window.Handle(), &client));
+    EXPECT_EQ(client.right, width);
+    EXPECT_EQ(client.bottom, height);
+    // It keeps the screen's size.
+    SetWindowPos(window.Handle(), HWND_NOTOPMOST, 5, 5, 100, 100, 0);
+    GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, width);
+}
+
+TEST_F(WindowTest, ACreateFailureDestroysTheWindow) {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        TestWindow::Received().push_back({m, w, l});
+        return m == WM_CREATE ? -1 : DefWindowProcA(h, m, w, l);
+    };
+    cls.lpszClassName = "Refusing";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    EXPECT_EQ(
+        CreateWindowA("Refusing", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+    const std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY};
+    EXPECT_EQ(TestWindow::ReceivedNumbers(), expected);
+    UnregisterClassA("Refusing", nullptr);
+}
+
+} // namespace
