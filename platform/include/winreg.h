@@ -74,7 +74,9 @@ typedef DWORD REGSAM;
 // deleting values KEY_SET_VALUE (else ERROR_ACCESS_DENIED).  Missing keys and
 // values give ERROR_FILE_NOT_FOUND, small buffers ERROR_MORE_DATA, the end of an
 // enumeration ERROR_NO_MORE_ITEMS, a failed write of the file ERROR_CANTWRITE
-// (nothing changes then).  Names may not contain control characters.
+// (nothing changes then).  Names may not contain control characters.  A REG_SZ
+// value set without its terminator is stored with one (so that the file keeps it
+// as readable text), and queries count it.
 LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
                                DWORD dwOptions, REGSAM samDesired,
                                const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,

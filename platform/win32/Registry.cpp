@@ -346,6 +346,10 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType
         return status;
     }
     std::vector<BYTE> data(lpData, lpData + cbData);
+    // Text stored with its terminator stays readable text in the file.
+    if (dwType == REG_SZ && (data.empty() || data.back() != 0)) {
+        data.push_back(0);
+    }
     return Modify(*opened.hive, [&](RegKey& root, bool& changed) {
         RegKey* target = Find(root, opened.path);
         if (!target) {

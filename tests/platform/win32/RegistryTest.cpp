@@ -33,7 +33,7 @@ TEST_F(RegistryTest, EveryValueTypeSurvivesTheFileInNestedKeys) {
         {"Plain", REG_SZ, Text("2: 1")},
         {"Quotes", REG_SZ, Text("say \"hi\" \\ C:\\path\\")},
         {"TabAnd8Bit", REG_SZ, Text("3: a\tb \xcf\xe0\xf0")},
-        {"NoTerminator", REG_SZ, Text("300703", false)},
+        {"NoTerminator", REG_EXPAND_SZ, Text("300703", false)},
         {"Newline", REG_SZ, Text("two\nlines")},
         {"InstallPath", REG_EXPAND_SZ, Text("%ProgramFiles%\\Velmora")},
         {"Count", REG_DWORD, Bytes({0x78, 0x56, 0x34, 0x12})},
@@ -89,13 +89,28 @@ TEST_F(RegistryTest, QueryFollowsTheWindowsBufferRules) {
               ERROR_MORE_DATA);
     EXPECT_EQ(size, 2u);
 
-    // Stored without a terminator: six bytes come back, terminated when there is room.
+    // Set without a terminator: stored and read back with one, and kept as text.
     char buffer[16];
     std::memset(buffer, 'x', sizeof buffer);
     size = sizeof buffer;
     EXPECT_EQ(RegQueryValueExA(key, "LastErrorReportTime", nullptr, &type,
                                reinterpret_cast<BYTE*>(buffer), &size),
               ERROR_SUCCESS);
+    EXPECT_EQ(size, 7u);
+    EXPECT_STREQ(buffer, "300703");
+    EXPECT_NE(ReadFile(host::Registry::HiveFile("HKEY_LOCAL_MACHINE"))
+                  .find("\"LastErrorReportTime\"=\"300703\""),
+              std::string::npos);
+    // Other string types keep exactly their bytes; a terminator is added only in
+    // the caller's buffer, when there is room, and not counted.
+    ASSERT_EQ(
+        RegSetValueExA(key, "Expand", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(date), 6),
+        ERROR_SUCCESS);
+    std::memset(buffer, 'x', sizeof buffer);
+    size = sizeof buffer;
+    EXPECT_EQ(
+        RegQueryValueExA(key, "Expand", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(size, 6u);
     EXPECT_STREQ(buffer, "300703");
 
