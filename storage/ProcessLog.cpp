@@ -1,0 +1,3 @@
+#include "storage/ProcessLog.h"
+
+constinit LogFile g_Log;

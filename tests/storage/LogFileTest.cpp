@@ -1,0 +1,116 @@
+#include "storage/LogFile.h"
+#include "storage/WriteLog.h"
+#include "tests/storage/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TimePrefix(const SYSTEMTIME& time) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof(prefix), "%02u:%02u:%02u - ", unsigned(time.wHour),
+                  unsigned(time.wMinute), unsigned(time.wSecond));
+    return prefix;
+}
+
+// "hh:mm:ss - " with digits where the numbers go.
+bool IsTimePrefix(const std::string& text) {
+    const std::string pattern = "00:00:00 - ";
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '0' ? !digit : text[i] != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(LogFile, LinesCarryTheLocalTimeAndReachFileAndMemory) {
+    TestHome home;
+    LogFile log;
+    fs::path path = home.Root() / "run.log";
+    ASSERT_EQ(log.Open(path.string()), S_OK);
+    EXPECT_EQ(log.GetFileName(), path.string());
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    WriteLog(log, "Loading scene...\n");
+    GetLocalTime(&after);
+    WriteLog(log, "Delete %s\n", "m_pPond");
+
+    // Flushed per line: the file is complete while the log is still open.
+    std::string onDisk = ReadWholeFile(path);
+    EXPECT_EQ(onDisk, log.GetText());
+    ASSERT_EQ(onDisk.size(), 11 + 17 + 11 + 15u);
+    std::string prefix = onDisk.substr(0, 11);
+    EXPECT_TRUE(prefix == TimePrefix(before) || prefix == TimePrefix(after)) << prefix;
+    EXPECT_EQ(onDisk.substr(11, 17), "Loading scene...\n");
+    EXPECT_TRUE(IsTimePrefix(onDisk.substr(28, 11))) << onDisk;
+    EXPECT_EQ(onDisk.substr(39), "Delete m_pPond\n");
+}
+
+TEST(LogFile, LongMessagesAreCutAt2045Characters) {
+    TestHome home;
+    LogFile log;
+    ASSERT_EQ(log.Open((home.Root() / "cut.log").string()), S_OK);
+    std::string message(3000, 'x');
+    WriteLog(log, "%s", message.c_str());
+    std::string text = log.GetText();
+    ASSERT_EQ(text.size(), 11 + 2045u);
+    EXPECT_EQ(text.substr(11), std::string(2045, 'x'));
+}
+
+TEST(LogFile, TextBeforeOpenIsKeptInMemoryButNotInTheLaterFile) {
+    TestHome home;
+    LogFile log;
+    log.Write("early\n");
+    // The first write opened "default.log" in the current directory.
+    EXPECT_EQ(ReadWholeFile(home.Root() / "cwd" / "default.log"), "early\n");
+
+    fs::path path = home.Root() / "chosen.log";
+    ASSERT_EQ(log.Open(path.string()), S_OK);
+    log.Write("late\n");
+    EXPECT_EQ(ReadWholeFile(path), "late\n");
+    EXPECT_EQ(log.GetText(), "early\nlate\n");
+    // The replaced stream was closed and got nothing more.
+    EXPECT_EQ(ReadWholeFile(home.Root() / "cwd" / "default.log"), "early\n");
+}
+
+TEST(LogFile, UnwritablePathsLeaveTheTextInMemory) {
+    TestHome home;
+    LogFile log;
+    EXPECT_EQ(log.Open((home.Root() / "missing" / "dir" / "x.log").string()), E_FAIL);
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.GetFileName(), "");
+
+    // A current directory that no longer exists: "default.log" cannot be made.
+    fs::create_directories(home.Root() / "gone");
+    fs::current_path(home.Root() / "gone");
+    fs::remove(home.Root() / "gone");
+    WriteLog(log, "first %d\n", 1);
+    WriteLog(log, "second %d\n", 2);
+    EXPECT_FALSE(log.IsOpen());
+    std::string text = log.GetText();
+    EXPECT_NE(text.find("first 1\n"), std::string::npos);
+    EXPECT_NE(text.find("second 2\n"), std::string::npos);
+}
+
+TEST(LogFile, CloseEndsWritingToTheFile) {
+    TestHome home;
+    LogFile log;
+    fs::path path = home.Root() / "closed.log";
+    ASSERT_EQ(log.Open(path.string()), S_OK);
+    log.Write("kept\n");
+    EXPECT_EQ(log.Close(), S_OK);
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(ReadWholeFile(path), "kept\n");
+}
