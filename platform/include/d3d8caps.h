@@ -241,3 +241,8 @@ static_assert(sizeof(D3DCAPS8) == 212);
 #define D3DVTXPCAPS_LOCALVIEWER 0x00000020L
 #define D3DVTXPCAPS_TWEENING 0x00000040L
 #define D3DVTXPCAPS_NO_VSDT_UBYTE4 0x00000080L
+
+#define D3DVS_VERSION(major, minor) (0xFFFE0000 | ((major) << 8) | (minor))
+#define D3DPS_VERSION(major, minor) (0xFFFF0000 | ((major) << 8) | (minor))
+#define D3DSHADER_VERSION_MAJOR(version) (((version) >> 8) & 0xFF)
+#define D3DSHADER_VERSION_MINOR(version) (((version) >> 0) & 0xFF)

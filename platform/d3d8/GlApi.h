@@ -1,0 +1,8 @@
+// The OpenGL core-profile entry points, declared by Mesa's glcorearb.h and
+// resolved by the GL dispatch library the target links.
+#pragma once
+
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>
