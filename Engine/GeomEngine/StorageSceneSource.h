@@ -1,0 +1,23 @@
+// A scene file read through FileStorage, from disk or from the program's
+// resources.
+#pragma once
+
+#include "Engine/GeomEngine/SceneSource.h"
+#include "storage/FileStorage.h"
+
+#include <memory>
+
+class StorageSceneSource : public SceneSource {
+public:
+    // Takes an opened storage; closes it when destroyed.
+    explicit StorageSceneSource(std::unique_ptr<FileStorage> storage);
+    ~StorageSceneSource() override;
+
+    uint64_t Size() override;
+    // Raises MalformedRecord if the storage cannot deliver the block.
+    void Read(std::vector<BYTE>& buffer, uint64_t offset, DWORD size) override;
+    bool UsesHighOffset() const override;
+
+private:
+    std::unique_ptr<FileStorage> m_storage;
+};
