@@ -1,0 +1,20 @@
+// Three-dimensional gradient noise (Ken Perlin's reference construction) over
+// process-wide tables built once, at the first call, from the runtime's random
+// generator reseeded with 1.  Returns 1.5 times the reference value, computed
+// in double precision; 0 at every integer lattice point.
+#pragma once
+
+float Noise(double x, double y, double z);
+
+// The tables behind Noise: 256 unit gradients and a permutation, each followed
+// by a copy of its first 258 entries.
+struct NoiseTables {
+    static constexpr int kSize = 256;
+    static constexpr int kEntries = kSize + kSize + 2;
+
+    double gradients[kEntries][3];
+    int permutation[kEntries];
+};
+
+// Builds the tables on first use (consuming random numbers then) and returns them.
+const NoiseTables& GetNoiseTables();
