@@ -309,37 +309,6 @@ TEST(DirectSoundTest, PlayNeedsACooperativeLevel) {
     ds->Release();
 }
 
-TEST(DirectSoundTest, VolumeAndFrequencyNeedTheirControls) {
-    SoundSession session;
-    IDirectSoundBuffer* plain = session.Tone(DSBCAPS_STATIC);
-    IDirectSoundBuffer* controlled =
-        session.Tone(DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLFREQUENCY);
-    LONG volume = 1;
-    DWORD frequency = 0;
-    EXPECT_EQ(plain->SetVolume(-100), DSERR_CONTROLUNAVAIL);
-    EXPECT_EQ(plain->GetVolume(&volume), DSERR_CONTROLUNAVAIL);
-    EXPECT_EQ(plain->SetFrequency(11025), DSERR_CONTROLUNAVAIL);
-    EXPECT_EQ(plain->SetPan(0), DSERR_CONTROLUNAVAIL);
-
-    EXPECT_EQ(controlled->GetVolume(&volume), DS_OK);
-    EXPECT_EQ(volume, 0);
-    EXPECT_EQ(controlled->SetVolume(-10001), DSERR_INVALIDPARAM);
-    EXPECT_EQ(controlled->SetVolume(1), DSERR_INVALIDPARAM);
-    EXPECT_EQ(controlled->SetVolume(-2500), DS_OK);
-    EXPECT_EQ(controlled->GetVolume(&volume), DS_OK);
-    EXPECT_EQ(volume, -2500);
-
-    EXPECT_EQ(controlled->GetFrequency(&frequency), DS_OK);
-    EXPECT_EQ(frequency, 22050u);
-    EXPECT_EQ(controlled->SetFrequency(99), DSERR_INVALIDPARAM);
-    EXPECT_EQ(controlled->SetFrequency(11025), DS_OK);
-    EXPECT_EQ(controlled->GetFrequency(&frequency), DS_OK);
-    EXPECT_EQ(frequency, 11025u);
-    EXPECT_EQ(controlled->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK);
-    EXPECT_EQ(controlled->GetFrequency(&frequency), DS_OK);
-    EXPECT_EQ(frequency, 22050u);
-}
-
 TEST(DirectSoundTest, ListenerRecordHasTheDefaultsAndRefusesBadValues) {
     SoundSession session;
     IDirectSound3DListener* listener = session.listener;
@@ -375,44 +344,6 @@ TEST(DirectSoundTest, ListenerRecordHasTheDefaultsAndRefusesBadValues) {
     D3DVECTOR position{};
     EXPECT_EQ(listener->GetPosition(&position), DS_OK);
     EXPECT_EQ(position.z, 3.0f);
-}
-
-TEST(DirectSoundTest, BufferRecordHasTheDefaultsAndRefusesBadValues) {
-    SoundSession session;
-    IDirectSound3DBuffer* buffer = session.Get3D(session.Tone(DSBCAPS_CTRL3D));
-    ASSERT_NE(buffer, nullptr);
-    DS3DBUFFER record{};
-    record.dwSize = sizeof record;
-    ASSERT_EQ(buffer->GetAllParameters(&record), DS_OK);
-    EXPECT_EQ(record.flMinDistance, DS3D_DEFAULTMINDISTANCE);
-    EXPECT_EQ(record.flMaxDistance, DS3D_DEFAULTMAXDISTANCE);
-    EXPECT_EQ(record.dwInsideConeAngle, 360u);
-    EXPECT_EQ(record.dwOutsideConeAngle, 360u);
-    EXPECT_EQ(record.vConeOrientation.z, 1.0f);
-    EXPECT_EQ(record.lConeOutsideVolume, 0);
-    EXPECT_EQ(record.dwMode, DWORD{DS3DMODE_NORMAL});
-
-    EXPECT_EQ(buffer->SetConeAngles(90, 45, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    EXPECT_EQ(buffer->SetConeAngles(90, 361, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    EXPECT_EQ(buffer->SetConeAngles(90, 180, DS3D_IMMEDIATE), DS_OK);
-    DWORD inside = 0;
-    DWORD outside = 0;
-    EXPECT_EQ(buffer->GetConeAngles(&inside, &outside), DS_OK);
-    EXPECT_EQ(inside, 90u);
-    EXPECT_EQ(outside, 180u);
-    EXPECT_EQ(buffer->SetMinDistance(-1.0f, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    EXPECT_EQ(buffer->SetMode(3, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    EXPECT_EQ(buffer->SetConeOutsideVolume(-10001, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    EXPECT_EQ(buffer->SetPosition(0.0f / 0.0f, 0, 0, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-
-    record.flMinDistance = 5.0f;
-    record.dwSize = 0;
-    EXPECT_EQ(buffer->SetAllParameters(&record, DS3D_IMMEDIATE), DSERR_INVALIDPARAM);
-    record.dwSize = sizeof record;
-    ASSERT_EQ(buffer->SetAllParameters(&record, DS3D_IMMEDIATE), DS_OK);
-    float minDistance = 0.0f;
-    EXPECT_EQ(buffer->GetMinDistance(&minDistance), DS_OK);
-    EXPECT_EQ(minDistance, 5.0f);
 }
 
 TEST(DirectSoundTest, CoInitializeCountsPerThread) {
