@@ -1,0 +1,86 @@
+#include "platform/d3dx8/tex/SurfaceLoader.h"
+
+#include <d3dx8.h>
+
+#include "platform/d3dx8/tex/Resampler.h"
+
+namespace d3dx {
+
+DWORD ResolveFilter(DWORD filter, DWORD fallback) {
+    return filter == D3DX_DEFAULT ? fallback : filter;
+}
+
+void ApplyColorKey(Image& image, D3DCOLOR key) {
+    if (key == 0)
+        return;
+    for (Rgba& p : image.pixels)
+        if (ToArgb(p) == key)
+            p = Rgba{0, 0, 0, 0};
+}
+
+HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, const Image& image,
+                     DWORD filter) {
+    D3DSURFACE_DESC desc;
+    if (FAILED(surface->GetDesc(&desc)))
+        return D3DERR_INVALIDCALL;
+    const PixelLayout* layout = FindLayout(desc.Format);
+    if (!layout)
+        return D3DERR_INVALIDCALL;
+    RECT rect{0, 0, LONG(desc.Width), LONG(desc.Height)};
+    if (destRect) {
+        if (destRect->left < 0 || destRect->top < 0 || destRect->right > LONG(desc.Width) ||
+            destRect->bottom > LONG(desc.Height) || destRect->left >= destRect->right ||
+            destRect->top >= destRect->bottom)
+            return D3DERR_INVALIDCALL;
+        rect = *destRect;
+    }
+    const Image fitted =
+        Resample(image, UINT(rect.right - rect.left), UINT(rect.bottom - rect.top), filter);
+    D3DLOCKED_RECT locked;
+    const HRESULT hr = surface->LockRect(&locked, destRect ? &rect : nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    WriteImage(static_cast<BYTE*>(locked.pBits), locked.Pitch, *layout, fitted);
+    return surface->UnlockRect();
+}
+
+HRESULT ReadSurface(IDirect3DSurface8* surface, Image& image) {
+    D3DSURFACE_DESC desc;
+    if (FAILED(surface->GetDesc(&desc)))
+        return D3DERR_INVALIDCALL;
+    const PixelLayout* layout = FindLayout(desc.Format);
+    if (!layout)
+        return D3DERR_INVALIDCALL;
+    D3DLOCKED_RECT locked;
+    const HRESULT hr = surface->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    if (FAILED(hr))
+        return hr;
+    image = ReadImage(static_cast<const BYTE*>(locked.pBits), locked.Pitch, *layout, desc.Width,
+                      desc.Height);
+    return surface->UnlockRect();
+}
+
+} // namespace d3dx
+
+HRESULT WINAPI D3DXLoadSurfaceFromMemory(IDirect3DSurface8* pDestSurface,
+                                         const PALETTEENTRY* /*pDestPalette*/,
+                                         const RECT* pDestRect, LPCVOID pSrcMemory,
+                                         D3DFORMAT SrcFormat, UINT SrcPitch,
+                                         const PALETTEENTRY* /*pSrcPalette*/, const RECT* pSrcRect,
+                                         DWORD Filter, D3DCOLOR ColorKey) {
+    if (!pDestSurface || !pSrcMemory || !pSrcRect || pSrcRect->left < 0 || pSrcRect->top < 0 ||
+        pSrcRect->left >= pSrcRect->right || pSrcRect->top >= pSrcRect->bottom)
+        return D3DERR_INVALIDCALL;
+    const d3dx::PixelLayout* layout = d3dx::FindLayout(SrcFormat);
+    if (!layout)
+        return D3DXERR_INVALIDDATA;
+    const BYTE* first = static_cast<const BYTE*>(pSrcMemory) + size_t(pSrcRect->top) * SrcPitch +
+                        size_t(pSrcRect->left) * layout->bytesPerPixel;
+    d3dx::Image image =
+        d3dx::ReadImage(first, INT(SrcPitch), *layout, UINT(pSrcRect->right - pSrcRect->left),
+                        UINT(pSrcRect->bottom - pSrcRect->top));
+    d3dx::ApplyColorKey(image, ColorKey);
+    return d3dx::WriteSurface(
+        pDestSurface, pDestRect, image,
+        d3dx::ResolveFilter(Filter, D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER));
+}
