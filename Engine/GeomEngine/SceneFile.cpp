@@ -2,32 +2,6 @@
 
 #include "Engine/GeomEngine/MalformedRecord.h"
 
-namespace {
-
-DWORD LittleEndianU32(const std::vector<BYTE>& b) {
-    return static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
-           (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24);
-}
-
-// Reads the length-prefixed block at offset into buffer, checking that the
-// length word and the payload both lie inside the source.
-void ReadBlock(SceneSource& source, uint64_t size, uint64_t offset, std::vector<BYTE>& buffer) {
-    if (offset > size || size - offset < 4) {
-        throw MalformedRecord("block offset " + std::to_string(offset) + " lies outside the " +
-                              std::to_string(size) + "-byte file");
-    }
-    source.Read(buffer, offset, 4);
-    const DWORD length = LittleEndianU32(buffer);
-    if (length > size - offset - 4) {
-        throw MalformedRecord("block of " + std::to_string(length) + " bytes at offset " +
-                              std::to_string(offset) + " runs past the end of the " +
-                              std::to_string(size) + "-byte file");
-    }
-    source.Read(buffer, offset + 4, length);
-}
-
-} // namespace
-
 SceneFile::SceneFile() = default;
 SceneFile::~SceneFile() = default;
 
@@ -57,7 +31,7 @@ bool SceneFile::Open(std::unique_ptr<SceneSource> source) {
 void SceneFile::ReadToc() {
     m_sourceSize = m_source->Size();
     std::vector<BYTE> toc;
-    ReadBlock(*m_source, m_sourceSize, 0, toc);
+    m_source->ReadBlock(toc, 0);
     m_tocLength = static_cast<DWORD>(toc.size());
 
     RecordReader reader(toc);
@@ -98,7 +72,7 @@ void SceneFile::Fetch(Record& record) {
     if (m_source->UsesHighOffset()) {
         offset |= static_cast<uint64_t>(record.entry.offsetHigh) << 32;
     }
-    ReadBlock(*m_source, m_sourceSize, offset, record.buffer);
+    m_source->ReadBlock(record.buffer, offset);
     record.reader = RecordReader(record.buffer);
     record.loaded = true;
 }

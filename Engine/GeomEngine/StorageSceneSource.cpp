@@ -6,14 +6,10 @@
 #include "Engine/GeomEngine/SceneFile.h"
 
 StorageSceneSource::StorageSceneSource(std::unique_ptr<FileStorage> storage)
-    : m_storage(std::move(storage)) {}
+    : m_storage(std::move(storage)), m_size(m_storage->Size()) {}
 
 StorageSceneSource::~StorageSceneSource() {
     m_storage->Close();
-}
-
-uint64_t StorageSceneSource::Size() {
-    return m_storage->Size();
 }
 
 void StorageSceneSource::Read(std::vector<BYTE>& buffer, uint64_t offset, DWORD size) {
@@ -31,6 +27,17 @@ void StorageSceneSource::Read(std::vector<BYTE>& buffer, uint64_t offset, DWORD 
         throw MalformedRecord("the resource cannot deliver " + std::to_string(size) +
                               " bytes at offset " + std::to_string(offset));
     }
+}
+
+void StorageSceneSource::ReadBlock(std::vector<BYTE>& buffer, uint64_t offset) {
+    try {
+        m_storage->ReadBlock(buffer, offset, 0);
+        return;
+    } catch (const FileStorage::ErrorReadFromFile&) {
+    } catch (const FileStorage::ErrorReadFromResource&) {
+    }
+    // The step-by-step read finds out why, and raises saying so.
+    SceneSource::ReadBlock(buffer, offset);
 }
 
 bool StorageSceneSource::UsesHighOffset() const {

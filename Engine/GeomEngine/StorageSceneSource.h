@@ -13,11 +13,15 @@ public:
     explicit StorageSceneSource(std::unique_ptr<FileStorage> storage);
     ~StorageSceneSource() override;
 
-    uint64_t Size() override;
-    // Raises MalformedRecord if the storage cannot deliver the block.
+    uint64_t Size() override { return m_size; }
+    // Both raise MalformedRecord if the storage cannot deliver the block.
     void Read(std::vector<BYTE>& buffer, uint64_t offset, DWORD size) override;
+    // One length-prefixed storage read, which checks the length against the
+    // source before allocating.
+    void ReadBlock(std::vector<BYTE>& buffer, uint64_t offset) override;
     bool UsesHighOffset() const override;
 
 private:
     std::unique_ptr<FileStorage> m_storage;
+    uint64_t m_size;
 };
