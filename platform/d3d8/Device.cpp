@@ -349,13 +349,49 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     if (width > 0 && height > 0) {
-        m_presenter->draw(m_gl, m_backBuffer->colorTexture(), width, height);
+        m_presenter->draw(m_gl, 0, m_backBuffer->colorTexture(), width, height);
         glBindSampler(0, m_samplers[0]);
         glBindSampler(1, m_samplers[1]);
         SDL_GL_SwapWindow(m_window);
     }
     m_dirty |= kDirtyAll;
     return D3D_OK;
+}
+
+bool Device::renderPresentedFrame(UINT& width, UINT& height, std::vector<uint8_t>& rgba) {
+    makeCurrent();
+    if (m_rampDirty) {
+        m_presenter->setRamp(m_ramp);
+        m_rampDirty = false;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    GLuint texture = 0, framebuffer = 0;
+    glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+    glTextureStorage2D(texture, 1, GL_RGBA8, w, h);
+    glCreateFramebuffers(1, &framebuffer);
+    glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, texture, 0);
+    m_presenter->draw(m_gl, framebuffer, m_backBuffer->colorTexture(), w, h);
+    glBindSampler(0, m_samplers[0]);
+    glBindSampler(1, m_samplers[1]);
+    std::vector<uint8_t> bottomUp(size_t(w) * h * 4);
+    glGetTextureImage(texture, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(bottomUp.size()),
+                      bottomUp.data());
+    m_gl.forgetFramebuffer(framebuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+    deleteGlTexture(texture);
+    m_dirty |= kDirtyAll;
+    width = UINT(w);
+    height = UINT(h);
+    rgba.resize(bottomUp.size());
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(bottomUp.data() + size_t(h - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+    }
+    return true;
 }
 
 HRESULT Device::GetBackBuffer(UINT BackBuffer, D3DBACKBUFFER_TYPE,

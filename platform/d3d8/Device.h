@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace d3d8gl {
 
@@ -45,6 +46,9 @@ public:
     void forgetSurface(const Surface* surface);
     // Number of distinct fixed-function programs built so far.
     size_t programCount() const { return m_programs.size(); }
+    // What Present shows in the window now: the back buffer scaled to the
+    // window through the gamma ramp, as RGBA rows, top row first.
+    bool renderPresentedFrame(UINT& width, UINT& height, std::vector<uint8_t>& rgba);
 
     // IUnknown
     HRESULT QueryInterface(REFIID riid, void** ppvObj) override;

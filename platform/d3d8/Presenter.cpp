@@ -99,8 +99,9 @@ void Presenter::setRamp(const D3DGAMMARAMP& ramp) {
     glTextureSubImage2D(m_ramp, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_SHORT, texels);
 }
 
-void Presenter::draw(GlStateCache& cache, GLuint backBuffer, int windowWidth, int windowHeight) {
-    cache.bindDrawFramebuffer(0);
+void Presenter::draw(GlStateCache& cache, GLuint target, GLuint backBuffer, int windowWidth,
+                     int windowHeight) {
+    cache.bindDrawFramebuffer(target);
     cache.setViewport(0, 0, windowWidth, windowHeight, 0.0f, 1.0f);
     cache.setBlend(false, GL_ONE, GL_ZERO, GL_FUNC_ADD);
     cache.setDepth(false, false, GL_ALWAYS);

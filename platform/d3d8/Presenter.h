@@ -19,10 +19,11 @@ public:
 
     bool valid() const { return m_program != 0; }
     void setRamp(const D3DGAMMARAMP& ramp);
-    // Draws the back-buffer texture over the whole default framebuffer of
-    // the given size. Leaves the samplers of units 0 and 1 for the caller to
-    // restore.
-    void draw(GlStateCache& cache, GLuint backBuffer, int windowWidth, int windowHeight);
+    // Draws the back-buffer texture over a framebuffer of the window's size
+    // (0: the window's own) whose row 0 is the bottom of the picture. Leaves
+    // the samplers of units 0 and 1 for the caller to restore.
+    void draw(GlStateCache& cache, GLuint target, GLuint backBuffer, int windowWidth,
+              int windowHeight);
 
 private:
     GLuint m_program = 0;

@@ -1,5 +1,6 @@
 #include <host/screenshot.h>
 
+#include "Device.h"
 #include "PixelFormat.h"
 
 namespace host {
@@ -51,6 +52,11 @@ bool ReadBackBuffer(IDirect3DDevice8* device, Image& image, bool applyGamma) {
         }
     }
     return ok;
+}
+
+bool ReadPresentedFrame(IDirect3DDevice8* device, Image& image) {
+    auto* gl = dynamic_cast<d3d8gl::Device*>(device);
+    return gl && gl->renderPresentedFrame(image.width, image.height, image.rgba);
 }
 
 std::vector<uint8_t> RgbOf(const Image& image) {

@@ -24,6 +24,11 @@ bool ReadSurface(IDirect3DDevice8* device, IDirect3DSurface8* surface, Image& im
 // device's gamma ramp, as the window shows it.
 bool ReadBackBuffer(IDirect3DDevice8* device, Image& image, bool applyGamma);
 
+// What Present shows in the window now (the back buffer scaled to the window
+// and passed through the gamma ramp); false for devices other than the
+// OpenGL one, which has no window picture to give.
+bool ReadPresentedFrame(IDirect3DDevice8* device, Image& image);
+
 // The image without its alpha channel: 3 bytes per pixel.
 std::vector<uint8_t> RgbOf(const Image& image);
 

@@ -71,17 +71,41 @@ void DeviceTest::releaseDevice() {
 }
 
 void DeviceTest::drawQuad(float x0, float y0, float x1, float y1, D3DCOLOR diffuse, float u0,
-                          float v0, float u1, float v1, float z) {
+                          float v0, float u1, float v1, float z, D3DCOLOR specular) {
     // Pixel centres sit on integer coordinates: edges at -0.5 cover whole pixels.
     const ScreenVertex quad[4] = {
-        {x0 - 0.5f, y0 - 0.5f, z, 1.0f, diffuse, u0, v0},
-        {x1 - 0.5f, y0 - 0.5f, z, 1.0f, diffuse, u1, v0},
-        {x0 - 0.5f, y1 - 0.5f, z, 1.0f, diffuse, u0, v1},
-        {x1 - 0.5f, y1 - 0.5f, z, 1.0f, diffuse, u1, v1},
+        {x0 - 0.5f, y0 - 0.5f, z, 1.0f, diffuse, specular, u0, v0},
+        {x1 - 0.5f, y0 - 0.5f, z, 1.0f, diffuse, specular, u1, v0},
+        {x0 - 0.5f, y1 - 0.5f, z, 1.0f, diffuse, specular, u0, v1},
+        {x1 - 0.5f, y1 - 0.5f, z, 1.0f, diffuse, specular, u1, v1},
     };
     m_device->SetVertexShader(kScreenFvf);
     ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)),
               D3D_OK);
+}
+
+void DeviceTest::drawMeshQuad(float x0, float y0, float x1, float y1, float z, D3DVECTOR n,
+                              float u0, float v0, float u1, float v1) {
+    const MeshVertex quad[4] = {
+        {x0, y1, z, n.x, n.y, n.z, u0, v0},
+        {x1, y1, z, n.x, n.y, n.z, u1, v0},
+        {x0, y0, z, n.x, n.y, n.z, u0, v1},
+        {x1, y0, z, n.x, n.y, n.z, u1, v1},
+    };
+    m_device->SetVertexShader(kMeshFvf);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(MeshVertex)), D3D_OK);
+}
+
+void DeviceTest::setColorOp(DWORD stage, DWORD op, DWORD arg1, DWORD arg2) {
+    m_device->SetTextureStageState(stage, D3DTSS_COLOROP, op);
+    m_device->SetTextureStageState(stage, D3DTSS_COLORARG1, arg1);
+    m_device->SetTextureStageState(stage, D3DTSS_COLORARG2, arg2);
+}
+
+void DeviceTest::setAlphaOp(DWORD stage, DWORD op, DWORD arg1, DWORD arg2) {
+    m_device->SetTextureStageState(stage, D3DTSS_ALPHAOP, op);
+    m_device->SetTextureStageState(stage, D3DTSS_ALPHAARG1, arg1);
+    m_device->SetTextureStageState(stage, D3DTSS_ALPHAARG2, arg2);
 }
 
 host::Image DeviceTest::readBack() {

@@ -11,13 +11,15 @@
 
 struct SDL_Window;
 
-// XYZRHW | DIFFUSE | TEX1: a pre-transformed vertex, as fonts and sprites use.
+// XYZRHW | DIFFUSE | SPECULAR | TEX1 (452): a pre-transformed vertex, as
+// sprites and flares use.
 struct ScreenVertex {
     float x, y, z, rhw;
     D3DCOLOR diffuse;
+    D3DCOLOR specular;
     float u, v;
 };
-inline constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+inline constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
 // XYZ | NORMAL | TEX1 (0x112), the scene files' main format.
 struct MeshVertex {
@@ -46,7 +48,15 @@ protected:
     // A quad covering the pixels [x0, x1) x [y0, y1), texture coordinates from
     // (u0, v0) at the top left to (u1, v1) at the bottom right.
     void drawQuad(float x0, float y0, float x1, float y1, D3DCOLOR diffuse, float u0 = 0.0f,
-                  float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f, float z = 0.5f);
+                  float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f, float z = 0.5f,
+                  D3DCOLOR specular = 0);
+    // A quad of untransformed XYZ | NORMAL | TEX1 vertices at the given corners
+    // (x, y in the plane z), all with one normal.
+    void drawMeshQuad(float x0, float y0, float x1, float y1, float z, D3DVECTOR normal,
+                      float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
+    // Selects the texture-stage operation and arguments in one call.
+    void setColorOp(DWORD stage, DWORD op, DWORD arg1, DWORD arg2 = D3DTA_CURRENT);
+    void setAlphaOp(DWORD stage, DWORD op, DWORD arg1, DWORD arg2 = D3DTA_CURRENT);
     void drawFullQuad(D3DCOLOR diffuse) { drawQuad(0, 0, float(kSize), float(kSize), diffuse); }
 
     // The back buffer as it is now (read through the device interface).
