@@ -1,6 +1,8 @@
 // Effect script of DiffuseEnvironmentAlphaEffect: its techniques from the richest to the most
 // basic. Diffuse texture, then a second pass that blends the reflection (cube map, else sphere map)
 // through an alpha mask texture.
+// The blend pass keeps the alpha test on: texels of alpha 0 add nothing to the
+// blend anyway, and the state stays on the device for the draws that follow.
 #pragma once
 
 #include <string_view>
@@ -27,7 +29,7 @@ tech t0
     }
     pass p1
     {
-        AlphaTestEnable=False;
+        AlphaTestEnable=True;
         AlphaBlendEnable=True;
         SrcBlend=SrcAlpha;
         DestBlend=InvSrcAlpha;
@@ -73,7 +75,7 @@ tech tsphereenv
     }
     pass p1
     {
-        AlphaTestEnable=False;
+        AlphaTestEnable=True;
         AlphaBlendEnable=True;
         SrcBlend=SrcAlpha;
         DestBlend=InvSrcAlpha;

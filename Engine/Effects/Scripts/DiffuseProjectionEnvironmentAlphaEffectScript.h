@@ -1,6 +1,8 @@
 // Effect script of DiffuseProjectionEnvironmentAlphaEffect: its techniques from the richest to the
 // most basic. Diffuse texture with a projected texture, then a second pass that blends the
 // reflection through an alpha mask texture.
+// The blend pass keeps the alpha test on: texels of alpha 0 add nothing to the
+// blend anyway, and the state stays on the device for the draws that follow.
 #pragma once
 
 #include <string_view>
@@ -39,7 +41,7 @@ tech t0
     }
     pass p1
     {
-        AlphaTestEnable=False;
+        AlphaTestEnable=True;
         AlphaBlendEnable=True;
         SrcBlend=SrcAlpha;
         DestBlend=InvSrcAlpha;
@@ -100,7 +102,7 @@ tech t1
     }
     pass p1
     {
-        AlphaTestEnable=False;
+        AlphaTestEnable=True;
         AlphaBlendEnable=True;
         SrcBlend=SrcAlpha;
         DestBlend=InvSrcAlpha;
