@@ -24,8 +24,9 @@ struct TransformKey {
     DWORD time = 0;
     D3DMATRIX matrix{};
 };
-// 4 bytes of time and 64 of matrix in the file.
+// 4 bytes of time and 64 of matrix in the file, the same in memory.
 inline constexpr size_t kTransformKeyBytes = 68;
+static_assert(sizeof(TransformKey) == kTransformKeyBytes);
 
 // First part of "GO", "C" and "L" payloads.
 struct ObjectHeader {
