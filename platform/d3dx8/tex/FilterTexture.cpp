@@ -18,7 +18,7 @@ HRESULT filterChain(UINT first, UINT levels, DWORD filter, SurfaceAt surfaceAt) 
         if (FAILED(hr))
             return hr;
         if (level > first)
-            hr = d3dx::WriteSurface(surface, nullptr, above, filter);
+            hr = d3dx::WriteSurface(surface, nullptr, std::move(above), filter);
         if (SUCCEEDED(hr))
             hr = d3dx::ReadSurface(surface, above);
         surface->Release();

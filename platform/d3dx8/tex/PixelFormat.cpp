@@ -36,7 +36,7 @@ DWORD encodeChannel(const Channel& c, float v) {
     if (!c.present())
         return 0;
     const float clamped = std::clamp(v, 0.0f, 1.0f);
-    return DWORD(std::lround(clamped * float(c.max()))) << c.shift;
+    return DWORD(clamped * float(c.max()) + 0.5f) << c.shift;
 }
 
 } // namespace

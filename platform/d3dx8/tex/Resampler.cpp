@@ -76,7 +76,7 @@ Image copyUnscaled(const Image& source, UINT width, UINT height) {
 
 } // namespace
 
-Image Resample(const Image& source, UINT width, UINT height, DWORD filter) {
+Image Resample(Image source, UINT width, UINT height, DWORD filter) {
     const DWORD kind = filter & 0xffff;
     if (kind == D3DX_FILTER_NONE)
         return copyUnscaled(source, width, height);

@@ -10,6 +10,6 @@ namespace d3dx {
 // the two nearest, TRIANGLE weighs with a tent as wide as the reduction, BOX
 // averages the source area each pixel covers.  NONE copies without scaling
 // and leaves transparent black where the source ends.
-Image Resample(const Image& source, UINT width, UINT height, DWORD filter);
+Image Resample(Image source, UINT width, UINT height, DWORD filter);
 
 } // namespace d3dx

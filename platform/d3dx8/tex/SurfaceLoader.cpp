@@ -2,6 +2,8 @@
 
 #include <d3dx8.h>
 
+#include <utility>
+
 #include "platform/d3dx8/tex/Resampler.h"
 
 namespace d3dx {
@@ -18,8 +20,7 @@ void ApplyColorKey(Image& image, D3DCOLOR key) {
             p = Rgba{0, 0, 0, 0};
 }
 
-HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, const Image& image,
-                     DWORD filter) {
+HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, Image image, DWORD filter) {
     D3DSURFACE_DESC desc;
     if (FAILED(surface->GetDesc(&desc)))
         return D3DERR_INVALIDCALL;
@@ -34,8 +35,8 @@ HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, const Ima
             return D3DERR_INVALIDCALL;
         rect = *destRect;
     }
-    const Image fitted =
-        Resample(image, UINT(rect.right - rect.left), UINT(rect.bottom - rect.top), filter);
+    const Image fitted = Resample(std::move(image), UINT(rect.right - rect.left),
+                                  UINT(rect.bottom - rect.top), filter);
     D3DLOCKED_RECT locked;
     const HRESULT hr = surface->LockRect(&locked, destRect ? &rect : nullptr, 0);
     if (FAILED(hr))
@@ -81,6 +82,6 @@ HRESULT WINAPI D3DXLoadSurfaceFromMemory(IDirect3DSurface8* pDestSurface,
                         UINT(pSrcRect->bottom - pSrcRect->top));
     d3dx::ApplyColorKey(image, ColorKey);
     return d3dx::WriteSurface(
-        pDestSurface, pDestRect, image,
+        pDestSurface, pDestRect, std::move(image),
         d3dx::ResolveFilter(Filter, D3DX_FILTER_TRIANGLE | D3DX_FILTER_DITHER));
 }

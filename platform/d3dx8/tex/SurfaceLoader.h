@@ -17,8 +17,7 @@ void ApplyColorKey(Image& image, D3DCOLOR key);
 
 // Resamples the image to the destination rectangle (NULL: the whole surface)
 // with the filter and writes it there in the surface's format.
-HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, const Image& image,
-                     DWORD filter);
+HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, Image image, DWORD filter);
 
 // Reads the whole surface.
 HRESULT ReadSurface(IDirect3DSurface8* surface, Image& image);
