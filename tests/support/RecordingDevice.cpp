@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/d3dx8/tex/PixelFormat.h"
 #include "tests/support/D3DNames.h"
@@ -385,7 +386,7 @@ void RecordingDevice::stageTable(DWORD states[D3D_MAX_TEXTURE_STAGES][D3D_TEXTUR
 size_t RecordingDevice::liveObjectCount() const {
     size_t count = 0;
     for (const TrackedObject* object : objects_)
-        if (!const_cast<TrackedObject*>(object)->container() && object->applicationReferences())
+        if (!object->container() && object->applicationReferences())
             ++count;
     return count;
 }

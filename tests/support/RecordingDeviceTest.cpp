@@ -411,3 +411,83 @@ TEST(RecordingDirect3DTest, CreatesDevicesWithThePresentParameters) {
               D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(device, nullptr);
 }
+
+TEST(RecordingDeviceSurfaces, CubeFacesTakeCopiesOfTextureLevels) {
+    RecordingDevice device;
+    IDirect3DTexture8* image = nullptr;
+    IDirect3DCubeTexture8* cube = nullptr;
+    ASSERT_EQ(device.CreateTexture(8, 8, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &image), D3D_OK);
+    ASSERT_EQ(device.CreateCubeTexture(8, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &cube), D3D_OK);
+    D3DLOCKED_RECT locked;
+    image->LockRect(0, &locked, nullptr, 0);
+    static_cast<DWORD*>(locked.pBits)[9] = 0xFF123456;
+    image->UnlockRect(0);
+    IDirect3DSurface8 *level = nullptr, *face = nullptr;
+    image->GetSurfaceLevel(0, &level);
+    cube->GetCubeMapSurface(D3DCUBEMAP_FACE_NEGATIVE_Y, 0, &face);
+    EXPECT_EQ(device.CopyRects(level, nullptr, 0, face, nullptr), D3D_OK);
+    EXPECT_EQ(device.calls().back(), "CopyRects(tex#1/0, 0, cube#2/-Y/0)");
+    ASSERT_EQ(cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Y, 0, &locked, nullptr, D3DLOCK_READONLY),
+              D3D_OK);
+    EXPECT_EQ(static_cast<const DWORD*>(locked.pBits)[9], 0xFF123456u);
+    cube->UnlockRect(D3DCUBEMAP_FACE_NEGATIVE_Y, 0);
+    EXPECT_EQ(device.textureData(cube, 0, D3DCUBEMAP_FACE_POSITIVE_X).bits[36], 0); // untouched
+
+    void* container = nullptr;
+    EXPECT_EQ(face->GetContainer(IID_IDirect3DCubeTexture8, &container), D3D_OK);
+    EXPECT_EQ(container, static_cast<void*>(cube));
+    cube->Release(); // the container's reference
+    EXPECT_EQ(device.CopyRects(level, nullptr, 0, level, nullptr), D3DERR_INVALIDCALL);
+    for (IUnknown* object : {static_cast<IUnknown*>(level), static_cast<IUnknown*>(face),
+                             static_cast<IUnknown*>(image), static_cast<IUnknown*>(cube)})
+        object->Release();
+    EXPECT_EQ(device.liveObjectCount(), 0u) << device.leakReport();
+}
+
+TEST(RecordingDeviceObjects, ResetWantsVideoMemoryReleasedAndRestoresDefaults) {
+    RecordingDevice device;
+    IDirect3DTexture8* target = nullptr;
+    device.CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                         &target);
+    IDirect3DTexture8* managed = nullptr;
+    device.CreateTexture(64, 64, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &managed);
+    device.SetRenderState(D3DRS_LIGHTING, FALSE);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = D3DFMT_R5G6B5;
+    EXPECT_EQ(device.Reset(&pp), D3DERR_INVALIDCALL);
+    target->Release();
+    EXPECT_EQ(device.Reset(&pp), D3D_OK);
+    EXPECT_EQ(device.renderState(D3DRS_LIGHTING), DWORD(TRUE));
+    EXPECT_EQ(device.depthStencil(), nullptr);
+    EXPECT_EQ(device.viewport().Width, 640u);
+    D3DSURFACE_DESC desc;
+    device.backBuffer()->GetDesc(&desc);
+    EXPECT_EQ(desc.Format, D3DFMT_R5G6B5);
+    EXPECT_EQ(managed->Release(), 0u); // managed textures survive a reset
+}
+
+TEST(RecordingDeviceState, TransformsGammaAndUserIndexedDraws) {
+    RecordingDevice device;
+    D3DMATRIX scale{}, move{};
+    scale._11 = scale._22 = scale._33 = 2, scale._44 = 1;
+    move._11 = move._22 = move._33 = move._44 = 1, move._41 = 5;
+    device.SetTransform(D3DTS_WORLD, &move);
+    device.MultiplyTransform(D3DTS_WORLD, &scale); // scale first, then the move
+    EXPECT_EQ(device.transform(D3DTS_WORLD)._41, 5.0f);
+    EXPECT_EQ(device.transform(D3DTS_WORLD)._11, 2.0f);
+    EXPECT_EQ(device.gammaRamp().green[255], 65535);
+    EXPECT_EQ(device.gammaRamp().red[1], 257);
+
+    const ColouredVertex vertices[6] = {};
+    const WORD indices[3] = {5, 3, 4};
+    device.SetVertexShader(kColouredFvf);
+    EXPECT_EQ(device.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 3, 3, 1, indices, D3DFMT_INDEX16,
+                                            vertices, sizeof(ColouredVertex)),
+              D3D_OK);
+    EXPECT_EQ(device.draws().back().indices, (std::vector<UINT>{2, 0, 1}));
+    EXPECT_EQ(device.DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 4, 2, 1, indices, D3DFMT_INDEX16,
+                                            vertices, sizeof(ColouredVertex)),
+              D3DERR_INVALIDCALL);
+}

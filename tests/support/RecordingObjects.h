@@ -23,7 +23,7 @@ public:
 
     virtual IUnknown* unknown() = 0;
     // The object whose count this one shares (a texture for its levels).
-    virtual TrackedObject* container() { return nullptr; }
+    virtual TrackedObject* container() const { return nullptr; }
     virtual D3DPOOL pool() const = 0;
 
     const std::string& name() const { return name_; }
@@ -83,7 +83,7 @@ public:
 
     SurfaceMemory& memory() { return memory_; }
     IUnknown* unknown() override { return this; }
-    TrackedObject* container() override { return container_; }
+    TrackedObject* container() const override { return container_; }
     D3DPOOL pool() const override { return memory_.desc.Pool; }
 
     HRESULT QueryInterface(REFIID riid, void** ppvObj) override;

@@ -43,10 +43,14 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& path, LONG height) {
     return face;
 }
 
+// The size's own ascender and descender are rounded outwards for hinting;
+// the scaled design values, rounded to the nearest pixel, are the cell a GDI
+// font of this height has.
 FontFace::FontFace(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {
-    const FT_Size_Metrics& m = handles_->face->size->metrics;
-    ascent_ = roundedPixels(m.ascender);
-    descent_ = roundedPixels(-m.descender);
+    const FT_Face face = handles_->face;
+    const FT_Fixed scale = face->size->metrics.y_scale;
+    ascent_ = roundedPixels(FT_MulFix(face->ascender, scale));
+    descent_ = roundedPixels(FT_MulFix(-face->descender, scale));
 }
 
 FontFace::~FontFace() = default;

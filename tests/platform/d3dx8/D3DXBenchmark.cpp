@@ -27,10 +27,9 @@ void textureFromJpeg(benchmark::State& state) {
     testsupport::RecordingDevice device;
     for (auto _ : state) {
         IDirect3DTexture8* texture = nullptr;
-        D3DXCreateTextureFromFileInMemoryEx(&device, jpeg.data(), UINT(jpeg.size()), target,
-                                            target, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED,
-                                            D3DX_FILTER_TRIANGLE, D3DX_DEFAULT, 0, nullptr,
-                                            nullptr, &texture);
+        D3DXCreateTextureFromFileInMemoryEx(
+            &device, jpeg.data(), UINT(jpeg.size()), target, target, 1, 0, D3DFMT_X8R8G8B8,
+            D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
         benchmark::DoNotOptimize(texture);
         texture->Release();
         device.clearCalls();

@@ -248,3 +248,18 @@ TEST(D3DXFont, ManyDifferentGlyphsStillFit) {
     font->Release();
     EXPECT_EQ(device.liveObjectCount(), 0u) << device.leakReport();
 }
+
+TEST(D3DXFont, NegativeHeightsAreCharacterHeights) {
+    RecordingDevice device;
+    ID3DXFont* cell = makeFont(device, 26);
+    ID3DXFont* character = makeFont(device, -26);
+    RECT a{0, 0, 0, 0}, b{0, 0, 0, 0};
+    const INT cellHeight = cell->DrawText("Ag", -1, &a, DT_CALCRECT, 0);
+    const INT characterHeight = character->DrawText("Ag", -1, &b, DT_CALCRECT, 0);
+    EXPECT_NEAR(cellHeight, 26, 1);
+    // DejaVu Sans: ascent + descent is 1.164 em.
+    EXPECT_NEAR(characterHeight, 30, 1);
+    EXPECT_GT(b.right, a.right);
+    cell->Release();
+    character->Release();
+}

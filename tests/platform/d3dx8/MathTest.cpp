@@ -274,3 +274,34 @@ TEST(D3DXColor, ConvertsToAndFromD3DCOLOR) {
     EXPECT_EQ(DWORD(D3DXCOLOR(2.0f, -1.0f, 0.5f, 0.5f)), 0x80FF0080u);
     EXPECT_FLOAT_EQ(D3DXToRadian(180.0f), D3DX_PI);
 }
+
+TEST(D3DXQuaternion, HalfTurnsConvertBothWays) {
+    // Half turns have a trace of -1: the conversion takes its other branches.
+    const D3DXVECTOR3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const D3DXVECTOR3& axis : axes) {
+        D3DXMATRIX m, back;
+        D3DXMatrixRotationAxis(&m, &axis, D3DX_PI);
+        D3DXQUATERNION q;
+        D3DXQuaternionRotationMatrix(&q, &m);
+        EXPECT_NEAR(D3DXQuaternionLength(&q), 1.0f, 1e-5f);
+        D3DXMatrixRotationQuaternion(&back, &q);
+        expectNear(back, m, 1e-5f);
+    }
+}
+
+TEST(D3DXMatrix, Transformation2DAndTransposes) {
+    const D3DXVECTOR2 scaling(2, 2), centre(1, 1), translation(10, 0);
+    D3DXMATRIX m;
+    D3DXMatrixTransformation2D(&m, nullptr, 0, &scaling, &centre, D3DX_PI, &translation);
+    // (1, 0) scaled to (2, 0), half a turn about (1, 1) to (0, 2), moved.
+    expectNear(transformed(D3DXVECTOR3(1, 0, 0), m), D3DXVECTOR3(10, 2, 0));
+    EXPECT_NEAR(m._33, 1.0f, 1e-6f);
+
+    const D3DXMATRIX a(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    D3DXMATRIX t, mt;
+    D3DXMatrixTranspose(&t, &a);
+    EXPECT_EQ(t(0, 3), 13.0f);
+    D3DXMatrixMultiplyTranspose(&mt, &a, &a);
+    D3DXMATRIX product = a * a, productT;
+    expectNear(mt, *D3DXMatrixTranspose(&productT, &product));
+}

@@ -333,3 +333,34 @@ TEST(D3DXLoadSurfaceFromMemory, ConvertsIntoAPartOfASurface) {
     surface->Release();
     texture->Release();
 }
+
+TEST(D3DXFilterTexture, FillsEveryFaceOfACubeMap) {
+    RecordingDevice device;
+    IDirect3DCubeTexture8* cube = nullptr;
+    ASSERT_EQ(device.CreateCubeTexture(4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube), D3D_OK);
+    ASSERT_EQ(cube->GetLevelCount(), 3u);
+    for (int f = 0; f < 6; ++f) {
+        D3DLOCKED_RECT locked;
+        cube->LockRect(D3DCUBEMAP_FACES(f), 0, &locked, nullptr, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                static_cast<DWORD*>(locked.pBits)[y * locked.Pitch / 4 + x] =
+                    (x + y) % 2 ? 0xFFFFFFFF : DWORD(0xFF000000 | (f * 40) << 16);
+        cube->UnlockRect(D3DCUBEMAP_FACES(f), 0);
+    }
+    ASSERT_EQ(D3DXFilterTexture(cube, nullptr, 0, D3DX_DEFAULT), D3D_OK);
+    for (int f = 0; f < 6; ++f) {
+        const testsupport::SurfaceView last = device.textureData(cube, 2, D3DCUBEMAP_FACES(f));
+        const DWORD mean = d3dx::ReadRaw(last.bits, 4);
+        EXPECT_NEAR(int(mean & 0xFF), 128, 1) << "face " << f;
+        EXPECT_NEAR(int((mean >> 16) & 0xFF), (255 + f * 40) / 2, 1) << "face " << f;
+    }
+    // No filter leaves the levels as they are.
+    IDirect3DTexture8* texture = nullptr;
+    device.CreateTexture(2, 2, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture);
+    EXPECT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_NONE), D3D_OK);
+    EXPECT_EQ(rawTexel(device, texture, 0, 0), 0u);
+    EXPECT_EQ(D3DXFilterTexture(texture, nullptr, 2, D3DX_FILTER_BOX), D3DERR_INVALIDCALL);
+    texture->Release();
+    cube->Release();
+}
