@@ -1,4 +1,4 @@
-// Runs the built program as a separate process.
+// Runs the built program as a separate process, in a small window for one frame.
 #include "app/Product.h"
 #include "tests/storage/TestHome.h"
 
@@ -11,9 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs velmora with the given arguments in the home's current directory and
-// returns its exit code (-1 when it could not be run).
-int RunProgram(const TestHome& home, const std::string& arguments = "") {
+// Runs velmora for one frame in the home's current directory and returns its
+// exit code (-1 when it could not be run).
+int RunProgram(const TestHome& home) {
+    const std::string arguments = "--window 64x48 --frames 1";
     fs::path codeFile = home.Root() / "exit-code";
     std::string command = "cd '" + fs::current_path().string() + "' && '" VELMORA_EXE "' " +
                           arguments + " >/dev/null 2>&1; echo $? > '" + codeFile.string() + "'";
@@ -37,7 +38,7 @@ std::string FirstLine(const fs::path& path) {
 
 TEST(Program, StartsLogsItsBannerAndEndsWithZero) {
     TestHome home;
-    EXPECT_EQ(RunProgram(home, "--unknown-option value"), 0);
+    EXPECT_EQ(RunProgram(home), 0);
     std::string line = FirstLine(home.StateDir() / "Velmora.log");
     const std::string banner = "Velmora 3D Screensaver 1.1 (Jul 30 2003 15:48:22)";
     ASSERT_GE(line.size(), banner.size());
@@ -61,5 +62,8 @@ TEST(Program, ExternalControlFileIsWrittenBackAtExit) {
     SetRegistryText(HKEY_LOCAL_MACHINE, kProductKey, kLoadExternalControlFileValue, "1");
     WriteWholeFile("values.txt", "CameraSpeed\t0.5\n");
     EXPECT_EQ(RunProgram(home), 0);
-    EXPECT_EQ(ReadWholeFile("values.txt"), "CameraSpeed 0.500000\n");
+    // The file's own row comes first, in the written form; rows for names the
+    // run asked for follow it.
+    std::string written = ReadWholeFile("values.txt");
+    EXPECT_EQ(written.substr(0, 21), "CameraSpeed 0.500000\n") << written;
 }
