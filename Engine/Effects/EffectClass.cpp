@@ -26,6 +26,13 @@ void EffectClass::select(IDirect3DDevice8* pDevice, bool environmentHasCube) {
     }
 }
 
+void EffectClass::reset() {
+    m_Technique = Technique();
+    m_TextureStages.assign(m_Description.textures.size(), 0);
+    m_TextureVariables.assign(m_Description.textures.size(), 0);
+    m_Variables.assign(m_Description.variables.size(), 0);
+}
+
 UINT EffectClass::passCount() const {
     return m_Technique.complete() ? static_cast<UINT>(m_Technique.passes().size()) : 0;
 }

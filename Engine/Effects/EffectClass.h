@@ -41,6 +41,9 @@ public:
     void select(IDirect3DDevice8* pDevice, bool environmentHasCube = true);
 
     bool selected() const { return m_Technique.complete(); }
+    // Forgets the choice, so the next object selects again (tests change the
+    // device between cases; the engine never calls it).
+    void reset();
     // Passes to draw; 0 until a complete technique is chosen.
     UINT passCount() const;
 
