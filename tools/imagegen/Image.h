@@ -67,8 +67,10 @@ public:
     // Bilinear sample at texture coordinates (u, v), wrapping.
     Rgba Sample(float u, float v) const;
 
-    std::span<Rgba> Pixels() { return m_pixels; }
-    std::span<const Rgba> Pixels() const { return m_pixels; }
+    std::span<Rgba> Pixels() & { return m_pixels; }
+    std::span<const Rgba> Pixels() const& { return m_pixels; }
+    // A temporary's pixels would dangle.
+    void Pixels() && = delete;
 
     // Calls f(x, y, u, v, pixel) for every pixel; u, v at the pixel centre.
     template <class F> void ForEach(F&& f) {

@@ -19,12 +19,18 @@
 //     slot (6) with flag bit 0 (flags 0x29 with clamp U) holding
 //     EncodeJpeg(ColorKeyed(picture), JpegKind::Cutout) -- crisp edges for
 //     the alpha test;
-//   * soft alpha (foam, falling water, clouds, caustics): a diffuse slot (1)
-//     with flag bit 1 holding the picture's colour, followed by an alpha slot
-//     (4) holding AlphaAsGrey(picture) (grey JPEG, JpegKind::Grey is
-//     enough); both images must have the same size;
-//   * luminance alpha from one image (a diffuse-alpha slot without colour
+//   * soft alpha (foam, falling water, caustics): a diffuse slot (1) with
+//     flag bit 1 holding the picture's colour, followed by an alpha slot (4)
+//     without flag bit 0 holding AlphaAsGrey(picture) (JpegKind::Grey is
+//     enough); the engine merges them into one diffuse-alpha texture, so
+//     both images must have the same size;
+//   * colour and alpha that scroll separately (the clouds): a diffuse slot
+//     without flag bit 1 and an alpha slot with AlphaAsGrey(picture);
+//   * luminance alpha from one image (a diffuse-alpha slot 6 without colour
 //     key): Premultiplied(picture).
+// - Water textures are not cooled; where they are drawn lit, give their
+//   materials an ambient colour that offsets the warm tint, or cool them
+//   with CoolForWarmAmbient.
 #pragma once
 
 #include "tools/imagegen/Image.h"

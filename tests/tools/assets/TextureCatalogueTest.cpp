@@ -264,7 +264,8 @@ TEST(TextureCatalogue, LayoutsTheSceneReliesOn) {
     // Clouds keep a light colour where they are clear, so colour and alpha
     // may scroll apart without dark fringes.
     float darkest = 1;
-    for (const Rgba& c : Clouds(128).Pixels())
+    const Image clouds = Clouds(128);
+    for (const Rgba& c : clouds.Pixels())
         darkest = std::min(darkest, Mean(c));
     EXPECT_GT(darkest, 0.55f);
 
