@@ -1,0 +1,194 @@
+#include "Engine/GeomEngine/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+
+float Distance(const D3DVECTOR& a, const D3DVECTOR& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+Scene::Scene(IDirect3DDevice8* device)
+    : m_device(device), m_root(std::make_unique<GeomObject>(kRootName, ObjectHeader{})) {}
+
+Scene::~Scene() {
+    // Meshes refer to materials and materials to textures: objects go first.
+    m_objects.clear();
+    m_owned.clear();
+    m_root.reset();
+    m_materials.clear();
+    for (auto& [key, texture] : m_textures) {
+        if (texture != nullptr) {
+            texture->Release();
+        }
+    }
+}
+
+SceneObject* Scene::FindObject(const std::string& name) const {
+    auto it = m_objects.find(name);
+    return it == m_objects.end() ? nullptr : it->second;
+}
+
+bool Scene::AttachChild(SceneObject& parent, SceneObject& child) {
+    if (parent.HasAncestor(&child)) {
+        return false;
+    }
+    if (SceneObject* previous = child.Parent()) {
+        previous->UnlinkChild(child);
+    }
+    parent.LinkChild(child);
+    return true;
+}
+
+SceneObject& Scene::AddObject(std::unique_ptr<SceneObject> owned) {
+    SceneObject& object = *owned;
+    m_owned.push_back(std::move(owned));
+    m_objects.insert_or_assign(object.Name(), &object);
+    if (object.Parent() == nullptr) {
+        AttachChild(*m_root, object);
+    }
+    if (object.Type() == SceneObject::kGeometry) {
+        auto& geom = static_cast<GeomObject&>(object);
+        const auto& meshes = geom.CurrentMeshes();
+        for (UINT i = 0; i < meshes.size(); ++i) {
+            const RenderEntry entry{0.0f, meshes[i]->Fvf(), &geom, i};
+            if (meshes[i]->IsTransparent()) {
+                m_transparent.push_back(entry);
+                std::stable_sort(
+                    m_transparent.begin(), m_transparent.end(),
+                    [](const RenderEntry& a, const RenderEntry& b) { return a.key > b.key; });
+            } else {
+                // Stable by format: one object's entries of a format stay
+                // together, objects in the order they were added.
+                m_opaque.push_back(entry);
+                std::stable_sort(
+                    m_opaque.begin(), m_opaque.end(),
+                    [](const RenderEntry& a, const RenderEntry& b) { return a.fvf < b.fvf; });
+            }
+        }
+    } else if (object.Type() == SceneObject::kLight) {
+        auto& light = static_cast<SceneLight&>(object);
+        light.Enable(m_device);
+        m_lights.push_back(&light);
+        RenumberLights();
+        m_allLights.push_back(&light);
+    }
+    return object;
+}
+
+void Scene::RenumberLights() {
+    LONG next = 0;
+    for (SceneLight* light : m_lights) {
+        light->SetHardwareIndex(light->IsEnabled() ? next++ : -1);
+    }
+}
+
+void Scene::SetVisible(SceneObject& object, bool visible) {
+    if (object.Type() != SceneObject::kGeometry) {
+        return;
+    }
+    static_cast<GeomObject&>(object).SetVisibleFlag(visible);
+    for (SceneObject* child : object.Children()) {
+        SetVisible(*child, visible);
+    }
+}
+
+void Scene::ReplaceMaterial(GeomObject& object, const MeshMaterial* oldMaterial,
+                            MeshMaterial* newMaterial) {
+    for (auto& frame : object.MeshFrames()) {
+        for (auto& mesh : frame.meshes) {
+            if (mesh->Material() == oldMaterial) {
+                mesh->SetMaterial(newMaterial);
+            }
+        }
+    }
+}
+
+MeshMaterial* Scene::FindMaterial(const std::string& name) const {
+    auto it = m_materials.find(name);
+    return it == m_materials.end() ? nullptr : it->second.get();
+}
+
+void Scene::AddMaterial(const std::string& name, std::unique_ptr<MeshMaterial> material) {
+    m_materials.insert_or_assign(name, std::move(material));
+}
+
+IDirect3DTexture8* Scene::FindTexture(const std::string& image, DWORD kind) {
+    auto it = m_textures.find({image, kind});
+    return it == m_textures.end() ? nullptr : it->second;
+}
+
+void Scene::AddTexture(const std::string& image, DWORD kind, IDirect3DTexture8* texture) {
+    auto [it, inserted] = m_textures.try_emplace({image, kind}, texture);
+    if (!inserted && it->second != texture) {
+        if (it->second != nullptr) {
+            it->second->Release();
+        }
+        it->second = texture;
+    }
+}
+
+void Scene::UpdateHierarchy() {
+    UpdateNode(*m_root);
+}
+
+void Scene::UpdateNode(SceneObject& node) {
+    for (SceneObject* child : node.Children()) {
+        child->FrameUpdate();
+        child->UpdateTransform(node.World());
+        UpdateNode(*child);
+    }
+    if (SceneModifier::Enabled()) {
+        for (SceneModifier* modifier : node.Modifiers()) {
+            modifier->Apply(node);
+        }
+    }
+}
+
+void Scene::SetUpLights(IDirect3DDevice8* device) {
+    for (DWORD i = 0; i < 8; ++i) {
+        device->LightEnable(i, FALSE);
+    }
+    DWORD n = 0;
+    for (SceneLight* light : m_lights) {
+        if (light->IsEnabled()) {
+            device->SetLight(n, &light->Light());
+            device->LightEnable(n, TRUE);
+            ++n;
+        }
+    }
+}
+
+void Scene::SortTransparent(const D3DVECTOR& eye) {
+    for (RenderEntry& entry : m_transparent) {
+        entry.key = Distance(eye, entry.object->WorldPosition());
+    }
+    std::stable_sort(m_transparent.begin(), m_transparent.end(),
+                     [](const RenderEntry& a, const RenderEntry& b) { return a.key > b.key; });
+}
+
+void Scene::Render(IDirect3DDevice8* device) {
+    UpdateHierarchy();
+    D3DVECTOR eye{0.0f, 0.0f, 0.0f};
+    if (m_activeCamera != nullptr) {
+        m_activeCamera->ApplyViewAndProjection(device);
+        eye = m_activeCamera->WorldPosition();
+    }
+    SetUpLights(device);
+    for (const RenderEntry& entry : m_opaque) {
+        entry.object->Draw(device, entry.mesh);
+    }
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SortTransparent(eye);
+    for (const RenderEntry& entry : m_transparent) {
+        entry.object->Draw(device, entry.mesh);
+    }
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}

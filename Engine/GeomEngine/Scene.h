@@ -1,0 +1,124 @@
+// The objects of one scene file as a tree under a root, findable by name,
+// with the render lists of their meshes, the material and texture caches,
+// the lights, the active camera and the ambient colour.  Render draws one
+// frame: hierarchy update, camera, lights, opaque meshes grouped by vertex
+// format, then transparent meshes from far to near.
+#pragma once
+
+#include "Engine/GeomEngine/GeomObject.h"
+#include "Engine/GeomEngine/MaterialContext.h"
+#include "Engine/GeomEngine/MeshMaterial.h"
+#include "Engine/GeomEngine/SceneCamera.h"
+#include "Engine/GeomEngine/SceneLight.h"
+#include "Engine/GeomEngine/SceneRecords.h"
+
+#include <d3d8.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SceneFile;
+
+class Scene final : public MaterialContext {
+public:
+    // Builds a material from its record while a file loads; the scene owns
+    // the result.  Images come from the scene's ImageRecord and texture cache.
+    using MaterialBuilder =
+        std::function<std::unique_ptr<MeshMaterial>(const MaterialRecord& record, Scene& scene)>;
+
+    struct RenderEntry {
+        float key = 0.0f;
+        DWORD fvf = 0;
+        GeomObject* object = nullptr;
+        UINT mesh = 0;
+    };
+
+    static constexpr const char* kRootName = "SceneRoot";
+
+    explicit Scene(IDirect3DDevice8* device);
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void SetMaterialBuilder(MaterialBuilder builder) { m_materialBuilder = std::move(builder); }
+
+    // Loads the file, else the resource "SSSFILE" with that id; false (the
+    // scene left as it was) when neither opens.
+    bool Load(const std::string& fileName, int resourceId);
+    // The same over a file already open; the scene consumes it.
+    bool Load(std::unique_ptr<SceneFile> file);
+
+    IDirect3DDevice8* Device() override { return m_device; }
+    GeomObject& Root() { return *m_root; }
+
+    SceneObject* FindObject(const std::string& name) const;
+    // Registers the object (the scene owns it from here on), puts it under
+    // the root when it has no parent, enters its meshes into the render
+    // lists and sets up a light.
+    SceneObject& AddObject(std::unique_ptr<SceneObject> object);
+    // Links child under parent.  A link that would make an object its own
+    // ancestor is refused (false); a child that already has a parent moves.
+    bool AttachChild(SceneObject& parent, SceneObject& child);
+
+    // Sets the flag on a geometry object and its geometry descendants; other
+    // kinds of children stop the descent.
+    static void SetVisible(SceneObject& object, bool visible);
+    static void ReplaceMaterial(GeomObject& object, const MeshMaterial* oldMaterial,
+                                MeshMaterial* newMaterial);
+
+    MeshMaterial* FindMaterial(const std::string& name) const;
+    // The scene owns the material; an entry of that name is replaced.
+    void AddMaterial(const std::string& name, std::unique_ptr<MeshMaterial> material);
+    // The cached material of that name; built from its record while a file
+    // loads and cached when absent.  Null for an empty or unknown name.
+    MeshMaterial* MaterialFor(const std::string& name);
+
+    // Texture cache by (image name, texture-map kind).  AddTexture hands the
+    // caller's reference to the scene, which releases it when destroyed.
+    IDirect3DTexture8* FindTexture(const std::string& image, DWORD kind) override;
+    void AddTexture(const std::string& image, DWORD kind, IDirect3DTexture8* texture) override;
+    // The bytes of an image record of the file being loaded; none outside a
+    // load or when the record is absent.
+    std::optional<std::span<const BYTE>> ImageRecord(const std::string& image) override;
+
+    void SetActiveCamera(SceneCamera* camera) { m_activeCamera = camera; }
+    SceneCamera* ActiveCamera() const { return m_activeCamera; }
+    D3DCOLOR AmbientColor() const { return m_ambient; }
+    void SetAmbientColor(D3DCOLOR colour) { m_ambient = colour; }
+
+    // Playback, world matrices and modifiers, from the root down.
+    void UpdateHierarchy();
+    void Render(IDirect3DDevice8* device);
+
+    const std::vector<RenderEntry>& OpaqueList() const { return m_opaque; }
+    const std::vector<RenderEntry>& TransparentList() const { return m_transparent; }
+    const std::vector<SceneLight*>& Lights() const { return m_lights; }
+    const std::map<std::string, SceneObject*>& Objects() const { return m_objects; }
+
+private:
+    void UpdateNode(SceneObject& node);
+    void RenumberLights();
+    void SetUpLights(IDirect3DDevice8* device);
+    void SortTransparent(const D3DVECTOR& eye);
+
+    IDirect3DDevice8* m_device;
+    std::unique_ptr<GeomObject> m_root;
+    std::vector<std::unique_ptr<SceneObject>> m_owned;
+    std::map<std::string, SceneObject*> m_objects;
+    std::map<std::string, std::unique_ptr<MeshMaterial>> m_materials;
+    std::map<std::pair<std::string, DWORD>, IDirect3DTexture8*> m_textures;
+    std::vector<RenderEntry> m_opaque;
+    std::vector<RenderEntry> m_transparent;
+    std::vector<SceneLight*> m_lights;
+    std::vector<SceneLight*> m_allLights;
+    SceneCamera* m_activeCamera = nullptr;
+    D3DCOLOR m_ambient = 0;
+    MaterialBuilder m_materialBuilder;
+    SceneFile* m_loadingFile = nullptr;
+};

@@ -1,0 +1,102 @@
+// Turning a scene file into the objects of a Scene.
+#include "Engine/GeomEngine/Scene.h"
+#include "Engine/GeomEngine/SceneFile.h"
+#include "Engine/GeomEngine/SceneFileOpen.h"
+#include "Engine/GeomEngine/SceneLinks.h"
+#include "Engine/GeomEngine/SceneRecordLoader.h"
+#include "storage/ProcessLog.h"
+
+namespace {
+
+std::unique_ptr<SceneObject> BuildObject(const SceneObjectRecord& record, Scene& scene) {
+    if (const auto* geom = std::get_if<GeomObjectRecord>(&record)) {
+        return std::make_unique<GeomObject>(*geom, scene);
+    }
+    if (const auto* camera = std::get_if<CameraRecord>(&record)) {
+        return std::make_unique<SceneCamera>(*camera);
+    }
+    return std::make_unique<SceneLight>(std::get<LightRecord>(record));
+}
+
+} // namespace
+
+bool Scene::Load(const std::string& fileName, int resourceId) {
+    return Load(OpenSceneFile(fileName, resourceId, g_Log));
+}
+
+bool Scene::Load(std::unique_ptr<SceneFile> file) {
+    if (file == nullptr) {
+        return false;
+    }
+    m_loadingFile = file.get();
+    const SceneObjectRecords records = ReadSceneObjects(*file, g_Log);
+    const SceneLinks links = ResolveSceneLinks(records, g_Log);
+
+    // The loader's name map, built in name order.
+    std::map<std::string, std::unique_ptr<SceneObject>> built;
+    for (const auto& [name, record] : records.objects) {
+        built.emplace(name, BuildObject(record, *this));
+    }
+    std::map<std::string, SceneObject*> local;
+    for (const auto& [name, object] : built) {
+        local.emplace(name, object.get());
+    }
+
+    for (const SceneLinks::Placement& placement : links.placements) {
+        auto it = built.find(placement.name);
+        if (it == built.end()) {
+            continue;
+        }
+        if (placement.parent) {
+            AttachChild(*local.at(*placement.parent), *it->second);
+        }
+        AddObject(std::move(it->second));
+    }
+    for (const SceneLinks::Exclusion& exclusion : links.exclusions) {
+        SceneObject* object = local.at(exclusion.object);
+        SceneObject* light = local.at(exclusion.light);
+        if (object->Type() == SceneObject::kGeometry && light->Type() == SceneObject::kLight) {
+            static_cast<GeomObject*>(object)->AddExcludingLight(static_cast<SceneLight*>(light));
+        }
+    }
+    if (links.ambient) {
+        m_ambient = *links.ambient;
+        for (const std::string& name : links.ambientObjects) {
+            SceneObject* object = local.at(name);
+            if (object->Type() == SceneObject::kGeometry) {
+                static_cast<GeomObject*>(object)->SetAmbient(m_ambient);
+            }
+        }
+    }
+    m_loadingFile = nullptr;
+    return true;
+}
+
+MeshMaterial* Scene::MaterialFor(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    if (MeshMaterial* cached = FindMaterial(name)) {
+        return cached;
+    }
+    if (m_loadingFile == nullptr || !m_materialBuilder) {
+        return nullptr;
+    }
+    std::optional<MaterialRecord> record = ReadMaterialRecord(*m_loadingFile, name, g_Log);
+    if (!record) {
+        return nullptr;
+    }
+    std::unique_ptr<MeshMaterial> material = m_materialBuilder(*record, *this);
+    MeshMaterial* result = material.get();
+    if (material != nullptr) {
+        AddMaterial(name, std::move(material));
+    }
+    return result;
+}
+
+std::optional<std::span<const BYTE>> Scene::ImageRecord(const std::string& image) {
+    if (m_loadingFile == nullptr) {
+        return std::nullopt;
+    }
+    return ReadImageRecord(*m_loadingFile, image, g_Log);
+}

@@ -1,0 +1,286 @@
+// The scene graph: loading into render lists, the frame's draw order, the
+// transparent sort, visibility, lights and the parent-cycle guard.
+#include "Engine/GeomEngine/MemorySceneSource.h"
+#include "Engine/GeomEngine/Scene.h"
+#include "Engine/GeomEngine/SceneFile.h"
+#include "Engine/GeomEngine/ScenePattern.h"
+#include "tests/Engine/GeomEngine/FakeMaterial.h"
+#include "tests/Engine/GeomEngine/TestScene.h"
+#include "tests/support/RecordingDevice.h"
+#include "tools/sssfile/SceneFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::RecordingDevice;
+
+// Materials named "Glass..." are transparent, the others opaque.
+Scene::MaterialBuilder FakeBuilder() {
+    return [](const MaterialRecord& record, Scene&) -> std::unique_ptr<MeshMaterial> {
+        return std::make_unique<FakeMaterial>(1, record.name.starts_with("Glass"));
+    };
+}
+
+MaterialRecord PlainMaterial(const std::string& name) {
+    MaterialRecord material;
+    material.name = name;
+    return material;
+}
+
+GeomObjectRecord Object(const std::string& name, const std::string& parent, D3DMATRIX matrix,
+                        std::vector<MeshRecord> meshes) {
+    GeomObjectRecord record;
+    record.name = name;
+    record.header = StillHeader(parent, matrix);
+    if (!meshes.empty()) {
+        record.frames.push_back({0, std::move(meshes)});
+    }
+    return record;
+}
+
+LightRecord Light(const std::string& name, std::vector<std::string> excluded = {}) {
+    LightRecord light;
+    light.name = name;
+    light.header = StillHeader("Scene Root", Translation(1, 2, 3));
+    light.light.Type = D3DLIGHT_POINT;
+    light.excludedObjects = std::move(excluded);
+    return light;
+}
+
+class SceneGraphTest : public ::testing::Test {
+protected:
+    SceneGraphTest() {
+        for (const char* name : {"Stone", "Glass", "GlassDark"}) {
+            writer.Add(PlainMaterial(name));
+        }
+    }
+    Scene& Load() {
+        auto file = std::make_unique<SceneFile>();
+        EXPECT_TRUE(file->Open(std::make_unique<MemorySceneSource>(writer.Build())));
+        scene = std::make_unique<Scene>(&device);
+        scene->SetMaterialBuilder(FakeBuilder());
+        EXPECT_TRUE(scene->Load(std::move(file)));
+        return *scene;
+    }
+    GeomObject& Geom(const std::string& name) {
+        return *static_cast<GeomObject*>(scene->FindObject(name));
+    }
+    // The objects drawn, in draw order, as "name/mesh".
+    std::vector<std::string> DrawnObjects() {
+        std::vector<std::string> drawn;
+        device.clearCalls();
+        scene->Render(&device);
+        for (const auto& draw : device.draws()) {
+            for (const auto& [name, object] : scene->Objects()) {
+                if (object->Type() != SceneObject::kGeometry) {
+                    continue;
+                }
+                const auto& meshes = static_cast<GeomObject*>(object)->CurrentMeshes();
+                for (size_t i = 0; i < meshes.size(); ++i) {
+                    // The tests give each mesh its own vertex count.
+                    if (draw.vertexCount == meshes[i]->VertexCount() &&
+                        draw.fvf == meshes[i]->Fvf()) {
+                        drawn.push_back(name + "/" + std::to_string(i));
+                    }
+                }
+            }
+        }
+        return drawn;
+    }
+
+    RecordingDevice device;
+    SceneFileWriter writer;
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(SceneGraphTest, LoadingFillsTheRenderListsByFormatThenObject) {
+    writer.Add(Object("B", "Scene Root", Translation(0, 0, 0),
+                      {MakeMesh(0x212, 4, 2, "Stone", 1), MakeMesh(0x112, 5, 2, "Stone", 2)}));
+    writer.Add(
+        Object("A", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x212, 6, 2, "Stone", 3)}));
+    writer.Add(Object("C", "A", Translation(0, 0, 0),
+                      {MakeMesh(0x112, 7, 2, "Glass", 4), MakeMesh(0x112, 8, 2, "", 5)}));
+    Scene& loaded = Load();
+
+    std::vector<std::string> opaque;
+    for (const auto& entry : loaded.OpaqueList()) {
+        opaque.push_back(entry.object->Name() + "/" + std::to_string(entry.mesh));
+    }
+    EXPECT_EQ(opaque, (std::vector<std::string>{"B/1", "C/1", "A/0", "B/0"}));
+    ASSERT_EQ(loaded.TransparentList().size(), 1u);
+    EXPECT_EQ(loaded.TransparentList()[0].object->Name(), "C");
+
+    // "Scene Root" is no object of the file: A and B hang under the root.
+    EXPECT_EQ(loaded.Root().Name(), "SceneRoot");
+    ASSERT_EQ(loaded.Root().Children().size(), 2u);
+    EXPECT_EQ(loaded.Root().Children()[0]->Name(), "A");
+    EXPECT_EQ(loaded.FindObject("C")->Parent()->Name(), "A");
+    // Materials are shared through the cache.
+    EXPECT_EQ(Geom("A").CurrentMeshes()[0]->Material(), Geom("B").CurrentMeshes()[0]->Material());
+    EXPECT_EQ(Geom("C").CurrentMeshes()[1]->Material(), nullptr);
+    EXPECT_EQ(loaded.FindObject("c"), nullptr);
+}
+
+TEST_F(SceneGraphTest, TransparentEntriesDrawFarthestFirstFromTheEye) {
+    writer.Add(Object("Near", "Scene Root", Translation(0, 10, 0),
+                      {MakeMesh(0x112, 3, 1, "Glass", 1), MakeMesh(0x112, 4, 1, "GlassDark", 2)}));
+    writer.Add(
+        Object("Far", "Scene Root", Translation(0, 50, 0), {MakeMesh(0x112, 5, 1, "Glass", 3)}));
+    writer.Add(
+        Object("Opaque", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x212, 6, 2, "Stone", 4)}));
+    CameraRecord camera{"Cam", StillHeader("Scene Root", Translation(0, 60, 0)), {}};
+    camera.projection = Translation(0, 0, 0);
+    writer.Add(camera);
+    Load();
+
+    // Without a camera the eye is the origin: Far is farthest.  Each
+    // transparent mesh draws twice, back faces first.
+    EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"Opaque/0", "Far/0", "Far/0", "Near/0",
+                                                        "Near/0", "Near/1", "Near/1"}));
+    EXPECT_EQ(device.renderState(D3DRS_ALPHABLENDENABLE), DWORD{FALSE});
+    // The blend is on for the transparent draws only.
+    EXPECT_EQ(device.draws()[0].renderStates[D3DRS_ALPHABLENDENABLE], DWORD{FALSE});
+    EXPECT_EQ(device.draws()[1].renderStates[D3DRS_ALPHABLENDENABLE], DWORD{TRUE});
+    EXPECT_EQ(device.draws()[1].renderStates[D3DRS_SRCBLEND], DWORD{D3DBLEND_SRCALPHA});
+
+    // From the camera at y = 60, Near is the farther one.
+    scene->SetActiveCamera(static_cast<SceneCamera*>(scene->FindObject("Cam")));
+    EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"Opaque/0", "Near/0", "Near/0", "Near/1",
+                                                        "Near/1", "Far/0", "Far/0"}));
+    EXPECT_FLOAT_EQ(scene->TransparentList()[0].key, 50.0f);
+    EXPECT_EQ(device.countCalls("SetTransform(VIEW"), 1u);
+}
+
+TEST_F(SceneGraphTest, HidingStopsAtCamerasAndLights) {
+    writer.Add(
+        Object("Top", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
+    writer.Add(Object("Child", "Top", Translation(0, 0, 0), {MakeMesh(0x112, 4, 1, "Stone", 2)}));
+    CameraRecord camera{"Cam", StillHeader("Top", Translation(0, 0, 0)), {}};
+    writer.Add(camera);
+    writer.Add(
+        Object("UnderCam", "Cam", Translation(0, 0, 0), {MakeMesh(0x112, 5, 1, "Stone", 3)}));
+    Load();
+
+    Scene::SetVisible(*scene->FindObject("Top"), false);
+    EXPECT_FALSE(Geom("Top").IsVisible());
+    EXPECT_FALSE(Geom("Child").IsVisible());
+    EXPECT_TRUE(Geom("UnderCam").IsVisible());
+    // Hidden entries stay listed and draw nothing.
+    EXPECT_EQ(scene->OpaqueList().size(), 3u);
+    EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"UnderCam/0"}));
+}
+
+TEST_F(SceneGraphTest, ChildWorldFollowsParentAndRenderSettingsApply) {
+    writer.Add(Object("Parent", "Scene Root", Translation(1, 2, 3), {}));
+    writer.Add(Object("Kid", "Parent", Translation(10, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
+    EnvironmentRecord environment;
+    environment.ambient = 0x00FFD8A6;
+    environment.excludedObjects = {"Parent"};
+    writer.Add(environment);
+    Load();
+    scene->UpdateHierarchy();
+    EXPECT_FLOAT_EQ(Geom("Kid").World()._41, 11.0f);
+    EXPECT_FLOAT_EQ(Geom("Kid").World()._43, 3.0f);
+    EXPECT_EQ(scene->AmbientColor(), 0x00FFD8A6u);
+    EXPECT_TRUE(Geom("Kid").HasAmbient());
+    EXPECT_FALSE(Geom("Parent").HasAmbient());
+
+    Geom("Kid").SetZWrite(FALSE);
+    DrawnObjects();
+    ASSERT_EQ(device.draws().size(), 1u);
+    EXPECT_EQ(device.draws()[0].renderStates[D3DRS_ZWRITEENABLE], DWORD{FALSE});
+    EXPECT_EQ(device.draws()[0].renderStates[D3DRS_AMBIENT], 0x00FFD8A6u);
+    EXPECT_FLOAT_EQ(device.draws()[0].world._41, 11.0f);
+}
+
+TEST_F(SceneGraphTest, LightSetupGoesBeyondEightAndExcludedObjectsDrawUnlit) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i) {
+        names.push_back("Light" + std::to_string(i));
+        writer.Add(Light(names.back(),
+                         i == 3 ? std::vector<std::string>{"Lamp"} : std::vector<std::string>{}));
+    }
+    writer.Add(
+        Object("Lamp", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
+    Load();
+    ASSERT_EQ(scene->Lights().size(), 10u);
+    for (LONG i = 0; i < 10; ++i) {
+        EXPECT_EQ(scene->Lights()[i]->HardwareIndex(), i);
+    }
+
+    device.clearCalls();
+    scene->Render(&device);
+    for (DWORD i = 0; i < 10; ++i) {
+        ASSERT_NE(device.light(i), nullptr) << i;
+        // The position follows the world translation.
+        EXPECT_FLOAT_EQ(device.light(i)->Position.z, 3.0f);
+    }
+    EXPECT_EQ(device.countCalls("LightEnable("), 8u + 10u + 2u);
+    // Light 3 is off while Lamp draws and on again afterwards.
+    ASSERT_EQ(device.draws().size(), 1u);
+    EXPECT_TRUE(device.lightEnabled(3));
+    const auto calls = device.calls();
+    const auto draw = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+        return c.starts_with("DrawIndexedPrimitive(");
+    });
+    EXPECT_EQ(*(draw + 1), "LightEnable(3, 1)");
+    EXPECT_NE(std::find(calls.begin(), draw, "LightEnable(3, 0)"), draw);
+}
+
+TEST_F(SceneGraphTest, AttachRefusesCyclesAndMovesReattachedChildren) {
+    writer.Add(Object("A", "Scene Root", Translation(0, 0, 0), {}));
+    writer.Add(Object("B", "A", Translation(0, 0, 0), {}));
+    writer.Add(Object("C", "B", Translation(0, 0, 0), {}));
+    Load();
+    SceneObject& a = *scene->FindObject("A");
+    SceneObject& c = *scene->FindObject("C");
+    EXPECT_FALSE(scene->AttachChild(c, a));
+    EXPECT_FALSE(scene->AttachChild(a, a));
+    EXPECT_EQ(a.Parent(), &scene->Root());
+
+    EXPECT_TRUE(scene->AttachChild(a, c));
+    EXPECT_EQ(c.Parent(), &a);
+    EXPECT_TRUE(scene->FindObject("B")->Children().empty());
+    ASSERT_EQ(a.Children().size(), 2u);
+    // The tree stays finite: updates and visibility terminate.
+    scene->UpdateHierarchy();
+    Scene::SetVisible(a, false);
+}
+
+TEST_F(SceneGraphTest, ReplaceMaterialRecomputesTransparency) {
+    writer.Add(Object("A", "Scene Root", Translation(0, 0, 0),
+                      {MakeMesh(0x112, 3, 1, "Stone", 1), MakeMesh(0x112, 3, 1, "Glass", 2)}));
+    Load();
+    MeshMaterial* stone = scene->FindMaterial("Stone");
+    auto clear = std::make_unique<FakeMaterial>(1, true);
+    MeshMaterial* replacement = clear.get();
+    scene->AddMaterial("Clear", std::move(clear));
+    Scene::ReplaceMaterial(Geom("A"), stone, replacement);
+    EXPECT_EQ(Geom("A").CurrentMeshes()[0]->Material(), replacement);
+    EXPECT_TRUE(Geom("A").CurrentMeshes()[0]->IsTransparent());
+    EXPECT_EQ(Geom("A").CurrentMeshes()[1]->Material(), scene->FindMaterial("Glass"));
+    EXPECT_TRUE(Geom("A").IsTransparent());
+}
+
+TEST(ScenePatternTest, MatchesWholeNames) {
+    EXPECT_TRUE(PatternMatch("WfNoiseScale", "^WfNoise.*"));
+    EXPECT_FALSE(PatternMatch("MyWfNoiseScale", "^WfNoise.*"));
+    EXPECT_FALSE(PatternMatch("Bush01x", "Bush0[0-9]"));
+    EXPECT_FALSE(PatternMatch("anything", "(unclosed"));
+}
+
+TEST(SceneLoadTest, MissingFileAndResourceLeaveOnlyTheRoot) {
+    RecordingDevice device;
+    Scene scene(&device);
+    EXPECT_FALSE(scene.Load("no-such-scene.sss", 4242));
+    EXPECT_TRUE(scene.Objects().empty());
+    EXPECT_TRUE(scene.Root().Children().empty());
+}
+
+} // namespace
