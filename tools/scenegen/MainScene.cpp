@@ -1,0 +1,69 @@
+#include "tools/scenegen/ImageCatalogue.h"
+#include "tools/scenegen/Layout.h"
+#include "tools/scenegen/Scenes.h"
+#include "tools/scenegen/Transform.h"
+
+#include <cmath>
+
+namespace scenegen {
+
+MeshBuilder BaseBox(Vec3 h, float k) {
+    MeshBuilder m;
+    m.AddBox({-h.x, -h.y, 0}, {h.x, h.y, 2 * h.z}, k);
+    return m;
+}
+
+MeshBuilder Rock(float r, float height, uint32_t seed, float rep) {
+    MeshBuilder m;
+    const float ph = float(seed % 97) * 0.37f;
+    m.AddGrid(
+        10, 5,
+        [&](float s, float t) {
+            const float a = 2 * kPi * s, el = (kPi / 2) * t;
+            const float w =
+                1 + 0.18f * std::sin(3 * a + ph) + 0.1f * std::sin(5 * a + 2 * ph + t * 3);
+            const float rr =
+                s >= 1 ? 1 + 0.18f * std::sin(ph) + 0.1f * std::sin(2 * ph + t * 3) : w;
+            const float k = t >= 1 ? 0 : rr;
+            return Vec3{r * k * std::cos(el) * std::cos(a), r * k * std::cos(el) * std::sin(a),
+                        height * std::sin(el) - 0.15f * height};
+        },
+        [&](float s, float t) {
+            return Uv{s * rep, t * rep * 0.5f};
+        });
+    return m;
+}
+
+void AddTerrain(SceneAssembler& scene) {
+    LitMaterial(scene, "Grass01_Ground01_1", "Grass01.jpg");
+    scene.Object("Ground01", "", Identity());
+    MeshBuilder g;
+    const float half = 3600, cx = 0, cy = 200;
+    g.AddGrid(
+        72, 72,
+        [&](float s, float t) {
+            const float x = cx - half + 2 * half * s, y = cy - half + 2 * half * t;
+            return Vec3{x, y, layout::GroundHeight(x, y)};
+        },
+        [&](float s, float t) {
+            return Uv{s * 18, (1 - t) * 18};
+        });
+    scene.Mesh("Ground01", std::move(g), "Grass01_Ground01_1", {256});
+}
+
+SceneFileWriter MainScene() {
+    SceneAssembler scene;
+    AddTerrain(scene);
+    AddMillHouse(scene);
+    AddYard(scene);
+    AddWaterWheel(scene);
+    AddWater(scene);
+    AddSky(scene);
+    AddCameras(scene);
+    scene.Environment(0x00FFD8A6, {"sky", "cloud1", "Sun01"});
+    LightSetup light;
+    light.toSun = layout::kToSun;
+    return scene.Finish(light);
+}
+
+} // namespace scenegen

@@ -1,0 +1,26 @@
+// The parts of the two scene files; each adds its objects, materials and
+// images to the scene being assembled.
+#pragma once
+
+#include "tools/scenegen/SceneAssembler.h"
+
+namespace scenegen {
+
+void AddTerrain(SceneAssembler& scene);
+void AddMillHouse(SceneAssembler& scene);
+void AddYard(SceneAssembler& scene); // flume, jetty, boat, fence, barrels, reeds
+void AddWaterWheel(SceneAssembler& scene);
+void AddWater(SceneAssembler& scene); // pond surfaces, falls, stones, foam, dummies
+void AddSky(SceneAssembler& scene);
+void AddCameras(SceneAssembler& scene);
+
+// The whole main scene (velmora1.sss) and the background (velmora2.sss).
+SceneFileWriter MainScene();
+SceneFileWriter BackgroundScene();
+
+// A box of half extents `half` whose local origin is the centre of its base.
+MeshBuilder BaseBox(Vec3 half, float uvScale);
+// A lumpy rock of radius r round its base centre, seeded.
+MeshBuilder Rock(float r, float height, uint32_t seed, float uvRepeat);
+
+} // namespace scenegen
