@@ -10,7 +10,9 @@ endif()
 function(velmora_warnings target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Werror -Wshadow=local
-      -Wnon-virtual-dtor -Wno-missing-field-initializers>)
+      -Wnon-virtual-dtor -Wno-missing-field-initializers
+      # g++ 12 at -O3 reports impossible overlaps inside std::string copies.
+      -Wno-restrict>)
 endfunction()
 
 # velmora_library(NAME SOURCES ... [DEPS ...] [PUBLIC_INCLUDE dir])
