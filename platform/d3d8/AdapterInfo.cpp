@@ -68,8 +68,7 @@ void ReadCurrentRenderer(AdapterInfo& info) {
         glGetIntegerv(kNvxTotalAvailableMemory, &kib);
         memory = uint64_t(std::max(kib, 0)) * 1024u;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ClearGlErrors();
     info.videoMemoryBytes = memory ? std::min(memory, kMaxReportedMemory) : kDefaultMemory;
 
     GLint size = 0;

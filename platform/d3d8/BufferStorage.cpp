@@ -11,6 +11,7 @@ BufferStorage::BufferStorage(Device& device, UINT size) : m_device(device), m_by
         return;
     }
     m_device.makeCurrent();
+    ClearGlErrors();
     glCreateBuffers(1, &m_name);
     glNamedBufferData(m_name, GLsizeiptr(size), m_bytes.data(), GL_DYNAMIC_DRAW);
     if (glGetError() != GL_NO_ERROR) {

@@ -202,7 +202,9 @@ void Device::sendSamplers() {
         const float maxAnisotropy =
             anisotropic ? float(std::clamp<DWORD>(t[D3DTSS_MAXANISOTROPY], 1, m_caps.MaxAnisotropy))
                         : 1.0f;
-        glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
+        if (m_caps.MaxAnisotropy > 1) {
+            glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
+        }
         glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, BitsFloat(t[D3DTSS_MIPMAPLODBIAS]));
         glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(t[D3DTSS_MAXMIPLEVEL]));
         float border[4];

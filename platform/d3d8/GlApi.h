@@ -6,3 +6,14 @@
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/glcorearb.h>
+
+namespace d3d8gl {
+
+// Forgets errors raised by earlier calls, so that the next glGetError tells
+// about the calls that follow.
+inline void ClearGlErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+} // namespace d3d8gl

@@ -24,6 +24,7 @@ Surface::Surface(Device* device, bool deviceOwned, Kind kind, D3DFORMAT format, 
     m_desc.Height = height;
     const PixelFormatInfo* info = FindPixelFormat(format);
     device->makeCurrent();
+    ClearGlErrors();
     switch (kind) {
     case Kind::Color:
         m_desc.Usage = D3DUSAGE_RENDERTARGET;

@@ -49,6 +49,7 @@ TextureStorage::TextureStorage(Device& device, bool cube, UINT width, UINT heigh
         return;
     }
     m_device.makeCurrent();
+    ClearGlErrors();
     glCreateTextures(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &m_name);
     glTextureStorage2D(m_name, static_cast<GLsizei>(m_levels), internal,
                        static_cast<GLsizei>(width), static_cast<GLsizei>(height));

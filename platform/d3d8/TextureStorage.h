@@ -1,7 +1,10 @@
 // The texels of a 2D or cube texture: one OpenGL texture and, unless it is a
 // render target, a CPU copy of every level in its Direct3D layout. Locks write
 // the copy; the changed rectangles are converted and uploaded when the texture
-// is next sampled.
+// is next sampled. A texture has the levels it was created with and no
+// others: as on Direct3D 8 the device generates no mipmaps (D3DX fills the
+// levels of multi-level textures), so a one-level texture samples level 0
+// whatever D3DTSS_MIPFILTER says.
 #pragma once
 
 #include "GlApi.h"

@@ -20,7 +20,11 @@
 }
 
 void DeviceTest::SetUp() {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // Video stays initialised until the process ends: quitting it unloads the
+    // host's libraries, and the leak checker could then no longer name (and
+    // suppress) what they keep for the life of the process.
+    static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ASSERT_TRUE(video) << SDL_GetError();
     m_window = SDL_CreateWindow("d3d8 test", 0, 0, int(kSize), int(kSize),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
@@ -39,7 +43,6 @@ void DeviceTest::TearDown() {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void DeviceTest::createDevice(UINT width, UINT height, D3DFORMAT format, bool depth) {

@@ -2,6 +2,7 @@
 // write masks and the exact pixel of a pre-transformed point.
 #include "DeviceFixture.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -211,4 +212,39 @@ TEST_F(RasterStateTest, ScreenSpaceIgnoresTheViewportOffset) {
     EXPECT_EQ(pixelOf(image, 20, 20).r, 255);
     EXPECT_EQ(pixelOf(image, 23, 23).r, 255);
     EXPECT_EQ(pixelOf(image, 24, 24).r, 0);
+}
+
+TEST_F(RasterStateTest, FogBlendsTowardsTheFogColour) {
+    clear(0xFF000000);
+    D3DMATRIX projection{};
+    projection._11 = projection._22 = 1.0f;
+    projection._33 = 100.0f / 99.0f;
+    projection._34 = 1.0f;
+    projection._43 = -100.0f / 99.0f;
+    m_device->SetTransform(D3DTS_PROJECTION, &projection);
+    setColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE);
+    m_device->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_FOGCOLOR, 0x00FF0000);
+    const float start = 1.0f, end = 3.0f;
+    DWORD bits = 0;
+    std::memcpy(&bits, &start, 4);
+    m_device->SetRenderState(D3DRS_FOGSTART, bits);
+    std::memcpy(&bits, &end, 4);
+    m_device->SetRenderState(D3DRS_FOGEND, bits);
+    // Linear fog at depth 2 between 1 and 3: half fog, per vertex or per pixel.
+    for (const DWORD mode : {D3DRS_FOGVERTEXMODE, D3DRS_FOGTABLEMODE}) {
+        SCOPED_TRACE(mode);
+        m_device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+        m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+        m_device->SetRenderState(D3DRENDERSTATETYPE(mode), D3DFOG_LINEAR);
+        drawMeshQuad(-2, -2, 2, 2, 2.0f, D3DVECTOR{0, 0, -1});
+        EXPECT_COLOR(pixel(32, 32), 255, 128, 128, 2);
+    }
+    // Without fog modes, pre-transformed vertices carry the factor in specular alpha.
+    m_device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    drawQuad(0, 0, 8, 8, 0xFFFFFFFF, 0, 0, 1, 1, 0.5f, 0x40000000);
+    EXPECT_COLOR(pixel(4, 4), 255, 64, 64, 2);
+    m_device->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    drawQuad(0, 0, 8, 8, 0xFFFFFFFF, 0, 0, 1, 1, 0.5f, 0x40000000);
+    EXPECT_COLOR(pixel(4, 4), 255, 255, 255, 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/d3d8/Device.h"
 
 #include <SDL.h>
+#include <ddraw.h>
 
 #include <cstdlib>
 
@@ -295,4 +296,22 @@ TEST_F(DeviceTest, ResetResizesTheBackBuffer) {
     EXPECT_EQ(image.width, 32u);
     EXPECT_EQ(image.height, 16u);
     EXPECT_COLOR(pixelOf(image, 31, 15), 0, 255, 0, 0);
+}
+
+TEST_F(DeviceTest, DirectDrawReportsTheTotalVideoMemory) {
+    IDirectDraw7* ddraw = nullptr;
+    ASSERT_EQ(
+        DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&ddraw), IID_IDirectDraw7, nullptr),
+        DD_OK);
+    DDSCAPS2 caps{DDSCAPS_VIDEOMEMORY, 0, 0, 0};
+    DWORD total = 0, free = 0;
+    ASSERT_EQ(ddraw->GetAvailableVidMem(&caps, &total, &free), DD_OK);
+    // At least what the device still has free for textures.
+    EXPECT_GE(total, m_device->GetAvailableTextureMem());
+    EXPECT_GE(total, 16u << 20);
+    EXPECT_EQ(ddraw->GetAvailableVidMem(nullptr, &total, &free), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(ddraw->Release(), 0u);
+    EXPECT_EQ(
+        DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&ddraw), IID_IDirect3D8, nullptr),
+        DDERR_INVALIDPARAMS);
 }
