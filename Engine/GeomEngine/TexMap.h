@@ -79,6 +79,8 @@ public:
     float FrameStart() const { return m_FrameStart; }
     float TransformStart() const { return m_TransformStart; }
     const TextureTransformParameters& TransformParameters() const { return m_Parameters; }
+    // The values of the last apply: the angle in place of the rotation speed
+    // and the translation in place of the scroll speeds.
     const TextureTransformParameters& EvaluatedTransform() const { return m_Evaluated; }
     const D3DMATRIX& TextureMatrix() const { return m_TextureMatrix; }
 
