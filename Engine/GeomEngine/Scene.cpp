@@ -1,10 +1,15 @@
 #include "Engine/GeomEngine/Scene.h"
 
+#include "Engine/GeomEngine/Material.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+std::unique_ptr<MeshMaterial> BuildMaterial(const MaterialRecord& record, Scene& scene) {
+    return std::make_unique<Material>(record, scene);
+}
 
 float Distance(const D3DVECTOR& a, const D3DVECTOR& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -14,7 +19,8 @@ float Distance(const D3DVECTOR& a, const D3DVECTOR& b) {
 } // namespace
 
 Scene::Scene(IDirect3DDevice8* device)
-    : m_device(device), m_root(std::make_unique<GeomObject>(kRootName, ObjectHeader{})) {}
+    : m_device(device), m_root(std::make_unique<GeomObject>(kRootName, ObjectHeader{})),
+      m_materialBuilder(&BuildMaterial) {}
 
 Scene::~Scene() {
     // Meshes refer to materials and materials to textures: objects go first.

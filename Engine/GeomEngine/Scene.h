@@ -29,6 +29,7 @@ class Scene final : public MaterialContext {
 public:
     // Builds a material from its record while a file loads; the scene owns
     // the result.  Images come from the scene's ImageRecord and texture cache.
+    // Scenes start with a builder of Material.
     using MaterialBuilder =
         std::function<std::unique_ptr<MeshMaterial>(const MaterialRecord& record, Scene& scene)>;
 

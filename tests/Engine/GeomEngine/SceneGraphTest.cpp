@@ -1,6 +1,7 @@
 // The scene graph: loading into render lists, the frame's draw order, the
 // transparent sort, visibility, lights and the parent-cycle guard.
 #include "Engine/GeomEngine/MemorySceneSource.h"
+#include "Engine/GeomEngine/NoiseSceneModifier.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneFile.h"
 #include "Engine/GeomEngine/ScenePattern.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +268,68 @@ TEST_F(SceneGraphTest, ReplaceMaterialRecomputesTransparency) {
     EXPECT_TRUE(Geom("A").CurrentMeshes()[0]->IsTransparent());
     EXPECT_EQ(Geom("A").CurrentMeshes()[1]->Material(), scene->FindMaterial("Glass"));
     EXPECT_TRUE(Geom("A").IsTransparent());
+}
+
+// Records the order of modifier applications and the world matrix seen.
+class OrderModifier : public SceneModifier {
+public:
+    OrderModifier(std::vector<std::string>& log, std::string tag) : m_log(log), m_tag(tag) {}
+    void Apply(SceneObject& object) override {
+        m_log.push_back(m_tag + "@" + object.Name() + ":" + std::to_string(object.World()._41));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_tag;
+};
+
+TEST_F(SceneGraphTest, ModifiersRunAfterTheSubtreeAndObeyTheSwitch) {
+    writer.Add(Object("Tree", "Scene Root", Translation(2, 0, 0), {}));
+    writer.Add(Object("Leaf", "Tree", Translation(3, 0, 0), {MakeMesh(0x112, 4, 2, "Stone", 1)}));
+    Load();
+    std::vector<std::string> log;
+    OrderModifier first(log, "1"), second(log, "2"), leaf(log, "L");
+    scene->FindObject("Tree")->AddModifier(&first);
+    scene->FindObject("Tree")->AddModifier(&second);
+    scene->FindObject("Leaf")->AddModifier(&leaf);
+    scene->UpdateHierarchy();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"L@Leaf:5.000000", "1@Tree:2.000000", "2@Tree:2.000000"}));
+
+    SceneModifier::SetEnabled(false);
+    log.clear();
+    scene->UpdateHierarchy();
+    SceneModifier::SetEnabled(true);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneGraphTest, NoiseModifierDisplacesTheObjectsPooledVertices) {
+    writer.Add(
+        Object("Bush", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 6, 2, "Stone", 1)}));
+    Load();
+    GeomObject& bush = Geom("Bush");
+    NoiseModifier noise;
+    NoiseModifier::Settings settings;
+    settings.scale = 0.37f;
+    settings.frequency = 1.0f;
+    settings.seed = 3.0f;
+    settings.amplitude[0] = settings.amplitude[1] = settings.amplitude[2] = 5.0f;
+    noise.Configure(settings);
+    NoiseSceneModifier modifier(noise);
+    bush.AddModifier(&modifier);
+    SceneModifier::SetClock(1.25f);
+    scene->UpdateHierarchy();
+    ASSERT_TRUE(noise.IsInitialised());
+
+    const Mesh& mesh = *bush.CurrentMeshes()[0];
+    BYTE* data = nullptr;
+    ASSERT_EQ(mesh.VertexBuffer()->Lock(0, 0, &data, 0), D3D_OK);
+    const BYTE* pooled = data + mesh.BaseVertex() * mesh.VertexSize();
+    // Positions moved, the rest of each vertex and the CPU copy did not.
+    EXPECT_NE(0, std::memcmp(pooled, mesh.Vertices().data(), 12));
+    EXPECT_EQ(0, std::memcmp(pooled + 12, mesh.Vertices().data() + 12, mesh.VertexSize() - 12));
+    mesh.VertexBuffer()->Unlock();
+    SceneModifier::SetClock(0.0f);
 }
 
 TEST(ScenePatternTest, MatchesWholeNames) {
