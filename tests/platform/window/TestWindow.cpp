@@ -56,6 +56,7 @@ std::vector<UINT> TestWindow::ReceivedNumbers() {
         case WM_KILLFOCUS:
         case WM_PAINT:
         case WM_MOVE:
+        case WM_SETCURSOR:
             break;
         default:
             numbers.push_back(m.message);

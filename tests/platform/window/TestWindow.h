@@ -25,7 +25,8 @@ public:
     // Messages the procedure received, in order (sent and dispatched).
     static std::vector<ReceivedMessage>& Received();
     // Numbers of the received messages, in order, leaving out what the host
-    // sends on its own (activation and focus changes, painting, moves).
+    // sends on its own (activation and focus changes, painting, moves, the
+    // cursor shape).
     static std::vector<UINT> ReceivedNumbers();
     // Reads and dispatches every waiting message.
     static void DispatchAll();

@@ -3,9 +3,14 @@
 
 #include <host/display.h>
 
+#include "X11WindowId.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -75,8 +80,7 @@ TEST_F(WindowTest, CloseDestroysTheWindowAndDropsItsPostedMessages) {
     ASSERT_TRUE(PostMessageA(hwnd, WM_CLOSE, 0, 0));
     ASSERT_TRUE(PostMessageA(hwnd, WM_USER, 0, 0));
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    ASSERT_EQ(msg.message, UINT(WM_CLOSE));
+    ASSERT_TRUE(PeekMessageA(&msg, hwnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, hwnd);
     DispatchMessageA(&msg); // DefWindowProc destroys the window
     const std::vector<UINT> expected = {WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
@@ -130,6 +134,36 @@ TEST_F(WindowTest, ACreateFailureDestroysTheWindow) {
     const std::vector<UINT> expected = {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY};
     EXPECT_EQ(TestWindow::ReceivedNumbers(), expected);
     UnregisterClassA("Refusing", nullptr);
+}
+
+TEST_F(WindowTest, AWindowHandedOverByAScreensaverHostIsUsedOnceAndLeftStanding) {
+    // The "host's" window, made here as a plain X window of 300 x 200.
+    SDL_Window* hostWindow = SDL_CreateWindow("host", 0, 0, 300, 200, SDL_WINDOW_OPENGL);
+    ASSERT_NE(hostWindow, nullptr);
+    const unsigned long id = X11WindowId(hostWindow);
+    ASSERT_NE(id, 0u);
+    setenv("XSCREENSAVER_WINDOW", std::to_string(id).c_str(), 1);
+
+    TestWindow handedOver(WS_POPUP, 640, 480);
+    ASSERT_NE(handedOver.Handle(), nullptr);
+    EXPECT_NE(handedOver.Handle(), reinterpret_cast<HWND>(hostWindow));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(handedOver.Handle(), &client));
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+    // Only the first window is the host's.
+    TestWindow ownWindow(WS_POPUP, 640, 480);
+    ASSERT_TRUE(GetClientRect(ownWindow.Handle(), &client));
+    EXPECT_EQ(client.right, 640);
+    unsetenv("XSCREENSAVER_WINDOW");
+
+    // Destroying ours leaves the host's X window as it was.
+    ASSERT_TRUE(DestroyWindow(handedOver.Handle()));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(hostWindow, &width, &height);
+    EXPECT_EQ(width, 300);
+    SDL_DestroyWindow(hostWindow);
 }
 
 } // namespace

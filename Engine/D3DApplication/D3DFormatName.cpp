@@ -1,0 +1,54 @@
+#include "Engine/D3DApplication/D3DFormatName.h"
+
+#define FORMAT_NAME(f)                                                                             \
+    case f:                                                                                        \
+        return #f
+
+const char* D3DFormatName(D3DFORMAT format) {
+    switch (format) {
+        FORMAT_NAME(D3DFMT_UNKNOWN);
+        FORMAT_NAME(D3DFMT_R8G8B8);
+        FORMAT_NAME(D3DFMT_A8R8G8B8);
+        FORMAT_NAME(D3DFMT_X8R8G8B8);
+        FORMAT_NAME(D3DFMT_R5G6B5);
+        FORMAT_NAME(D3DFMT_X1R5G5B5);
+        FORMAT_NAME(D3DFMT_A1R5G5B5);
+        FORMAT_NAME(D3DFMT_A4R4G4B4);
+        FORMAT_NAME(D3DFMT_R3G3B2);
+        FORMAT_NAME(D3DFMT_A8);
+        FORMAT_NAME(D3DFMT_A8R3G3B2);
+        FORMAT_NAME(D3DFMT_X4R4G4B4);
+        FORMAT_NAME(D3DFMT_A8P8);
+        FORMAT_NAME(D3DFMT_P8);
+        FORMAT_NAME(D3DFMT_L8);
+        FORMAT_NAME(D3DFMT_A8L8);
+        FORMAT_NAME(D3DFMT_A4L4);
+        FORMAT_NAME(D3DFMT_V8U8);
+        FORMAT_NAME(D3DFMT_L6V5U5);
+        FORMAT_NAME(D3DFMT_X8L8V8U8);
+        FORMAT_NAME(D3DFMT_Q8W8V8U8);
+        FORMAT_NAME(D3DFMT_V16U16);
+        FORMAT_NAME(D3DFMT_W11V11U10);
+        FORMAT_NAME(D3DFMT_UYVY);
+        FORMAT_NAME(D3DFMT_YUY2);
+        FORMAT_NAME(D3DFMT_DXT1);
+        FORMAT_NAME(D3DFMT_DXT2);
+        FORMAT_NAME(D3DFMT_DXT3);
+        FORMAT_NAME(D3DFMT_DXT4);
+        FORMAT_NAME(D3DFMT_DXT5);
+        FORMAT_NAME(D3DFMT_D16_LOCKABLE);
+        FORMAT_NAME(D3DFMT_D32);
+        FORMAT_NAME(D3DFMT_D15S1);
+        FORMAT_NAME(D3DFMT_D24S8);
+        FORMAT_NAME(D3DFMT_D16);
+        FORMAT_NAME(D3DFMT_D24X8);
+        FORMAT_NAME(D3DFMT_D24X4S4);
+        FORMAT_NAME(D3DFMT_VERTEXDATA);
+        FORMAT_NAME(D3DFMT_INDEX16);
+        FORMAT_NAME(D3DFMT_INDEX32);
+    default:
+        return "UNKNOWN FORMAT";
+    }
+}
+
+#undef FORMAT_NAME

@@ -1,0 +1,8 @@
+// The X window id behind an SDL window, kept apart from test code because the
+// X headers define macros (None, Bool) that clash with GoogleTest.
+#pragma once
+
+struct SDL_Window;
+
+// 0 when the window is not an X window.
+unsigned long X11WindowId(SDL_Window* window);
