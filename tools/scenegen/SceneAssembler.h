@@ -38,8 +38,10 @@ struct MaterialSpec {
 };
 
 struct LightMapSpec {
-    int size = 0;   // 0: no light map
-    int frames = 1; // a sequence of `frames` bakes
+    int size = 0; // 0: no light map
+    // 1: one bake; more: a sequence; 0: light-map coordinates only, for
+    // identical parts that show the map another mesh of the material bakes.
+    int frames = 1;
     // The world matrix of frame f (frames > 1); the object's own otherwise.
     std::function<D3DXMATRIX(int frame)> frameWorld;
     int ignoreGroup = -1; // triangles of this group cast no shadow on it
