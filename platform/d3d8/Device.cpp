@@ -145,6 +145,7 @@ HRESULT Device::createSwapChain(D3DPRESENT_PARAMETERS& parameters) {
     useTargets(m_backBuffer, m_autoDepth);
     ResetAppState(m_state, m_autoDepth != nullptr, width, height);
     m_dirty = kDirtyAll;
+    m_samplerStages = 0xFF;
     const bool vsync = !parameters.Windowed &&
                        parameters.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);

@@ -176,6 +176,7 @@ private:
 
     AppState m_state;
     uint32_t m_dirty = kDirtyAll;
+    uint8_t m_samplerStages = 0xFF; // stages whose sampler states changed
     TextureKind m_textureKinds[D3D_MAX_TEXTURE_STAGES] = {};
     ProgramKey m_programKey{};
 

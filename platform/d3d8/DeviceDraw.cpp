@@ -188,6 +188,9 @@ void Device::sendRaster() {
 
 void Device::sendSamplers() {
     for (int stage = 0; stage < D3D_MAX_TEXTURE_STAGES; ++stage) {
+        if (!(m_samplerStages & (1u << stage))) {
+            continue;
+        }
         const DWORD* t = m_state.stageStates[stage];
         const GLuint s = m_samplers[stage];
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, AddressMode(t[D3DTSS_ADDRESSU]));
@@ -211,6 +214,7 @@ void Device::sendSamplers() {
         ColorToFloats(t[D3DTSS_BORDERCOLOR], border);
         glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
     }
+    m_samplerStages = 0;
 }
 
 void Device::sendTextures() {

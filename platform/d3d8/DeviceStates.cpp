@@ -213,7 +213,11 @@ HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
     }
     if (m_state.stageStates[Stage][Type] != Value) {
         m_state.stageStates[Stage][Type] = Value;
-        m_dirty |= StageStateDirty(Type);
+        const uint32_t dirty = StageStateDirty(Type);
+        m_dirty |= dirty;
+        if (dirty & kDirtySamplers) {
+            m_samplerStages |= uint8_t(1u << Stage);
+        }
     }
     return D3D_OK;
 }

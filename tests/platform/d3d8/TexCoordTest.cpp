@@ -232,3 +232,69 @@ TEST_F(TexCoordTest, CameraSpaceReflectionVectorPicksTheMirroredFace) {
     m_device->SetTexture(0, nullptr);
     cube->Release();
 }
+
+TEST_F(TexCoordTest, AddressModesOutsideTheTexture) {
+    IDirect3DTexture8* strip =
+        makeTexture(2, 1, [](UINT x, UINT) { return x ? 0xFF00FF00u : 0xFFFF0000u; });
+    m_device->SetTexture(0, strip);
+    m_device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, 0xFF0000FF);
+    struct Case {
+        DWORD mode;
+        int at5, at16, at40, at58; // 0 red, 1 green, 2 blue
+    };
+    // u runs from -1 to 2 across the target.
+    const Case cases[] = {{D3DTADDRESS_WRAP, 0, 1, 1, 1},
+                          {D3DTADDRESS_MIRROR, 1, 0, 1, 0},
+                          {D3DTADDRESS_CLAMP, 0, 0, 1, 1},
+                          {D3DTADDRESS_BORDER, 2, 2, 1, 2}};
+    const Rgba kColors[3] = {{255, 0, 0, -1}, {0, 255, 0, -1}, {0, 0, 255, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        m_device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.mode);
+        drawQuad(0, 0, 64, 8, 0xFFFFFFFF, -1.0f, 0.0f, 2.0f, 1.0f);
+        const host::Image image = readBack();
+        EXPECT_TRUE(ColorNear(pixelOf(image, 5, 4), kColors[c.at5], 0));
+        EXPECT_TRUE(ColorNear(pixelOf(image, 16, 4), kColors[c.at16], 0));
+        EXPECT_TRUE(ColorNear(pixelOf(image, 40, 4), kColors[c.at40], 0));
+        EXPECT_TRUE(ColorNear(pixelOf(image, 58, 4), kColors[c.at58], 0));
+    }
+    m_device->SetTexture(0, nullptr);
+    strip->Release();
+}
+
+TEST_F(TexCoordTest, MagnificationAndMipFilters) {
+    IDirect3DTexture8* strip =
+        makeTexture(2, 1, [](UINT x, UINT) { return x ? 0xFF00FF00u : 0xFFFF0000u; });
+    m_device->SetTexture(0, strip);
+    m_device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    drawQuad(0, 0, 64, 8, 0xFFFFFFFF);
+    EXPECT_COLOR(pixel(31, 4), 255, 0, 0, 0); // point sampling by default
+    m_device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    drawQuad(0, 0, 64, 8, 0xFFFFFFFF);
+    EXPECT_COLOR(pixel(31, 4), 131, 124, 0, 3); // half way between the two texels
+    m_device->SetTexture(0, nullptr);
+    strip->Release();
+
+    // Level 0 red, level 1 green, drawn at half size: level 1 is due.
+    IDirect3DTexture8* mips = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(8, 8, 2, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &mips), D3D_OK);
+    for (UINT level = 0; level < 2; ++level) {
+        D3DLOCKED_RECT locked{};
+        mips->LockRect(level, &locked, nullptr, 0);
+        for (UINT y = 0; y < (8u >> level); ++y) {
+            auto* row =
+                reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < (8u >> level); ++x)
+                row[x] = level ? 0xFF00FF00 : 0xFFFF0000;
+        }
+        mips->UnlockRect(level);
+    }
+    m_device->SetTexture(0, mips);
+    drawQuad(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_COLOR(pixel(2, 2), 255, 0, 0, 0); // MIPFILTER NONE: level 0 only
+    m_device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+    drawQuad(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_COLOR(pixel(2, 2), 0, 255, 0, 0);
+    m_device->SetTexture(0, nullptr);
+    mips->Release();
+}
