@@ -191,3 +191,48 @@ TEST_F(LightingTest, NormalsFollowTheWorldMatrixAndNormalizeNormals) {
     drawMeshQuad(-1, -1, 1, 1, 1.0f, D3DVECTOR{0, 0, -1});
     EXPECT_COLOR(pixel(32, 32), 255, 255, 255, 2);
 }
+
+TEST_F(LightingTest, EnablingAnUnsetLightCreatesTheDefaultLight) {
+    setMaterial(Color(0.5f, 0.5f, 0.5f), Color(0, 0, 0));
+    D3DLIGHT8 light{};
+    EXPECT_EQ(m_device->GetLight(3, &light), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->LightEnable(3, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->GetLight(3, &light), D3D_OK);
+    EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+    EXPECT_EQ(light.Direction.z, 1.0f);
+    BOOL enabled = FALSE;
+    ASSERT_EQ(m_device->GetLightEnable(3, &enabled), D3D_OK);
+    EXPECT_TRUE(enabled);
+    drawFacingQuad();
+    EXPECT_COLOR(pixel(32, 32), 128, 128, 128, 2); // white light straight on
+    D3DLIGHT8 bad = light;
+    bad.Type = D3DLIGHTTYPE(7);
+    EXPECT_EQ(m_device->SetLight(0, &bad), D3DERR_INVALIDCALL);
+}
+
+TEST_F(LightingTest, LightsAreGivenInWorldSpaceAndFollowTheView) {
+    setMaterial(Color(1, 1, 1), Color(0, 0, 0));
+    // The view turns the world about y: world -x goes into the screen (view
+    // +z) and world z to view x.
+    D3DMATRIX view{};
+    view._13 = -1.0f;
+    view._22 = 1.0f;
+    view._31 = 1.0f;
+    view._44 = 1.0f;
+    m_device->SetTransform(D3DTS_VIEW, &view);
+    // A light shining along world -x shines into the screen; a surface whose
+    // world normal is +x faces the camera. Without the view applied to the
+    // light the two would be at right angles.
+    setLight(0, Directional(D3DVECTOR{-1, 0, 0}, Color(1, 1, 1)));
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    // World x = -2 is view depth 2; world z spans the screen's width.
+    const Vertex quad[4] = {{-2, 2, -2, 1, 0, 0, 0, 0},
+                            {-2, 2, 2, 1, 0, 0, 0, 0},
+                            {-2, -2, -2, 1, 0, 0, 0, 0},
+                            {-2, -2, 2, 1, 0, 0, 0, 0}};
+    m_device->SetVertexShader(kMeshFvf);
+    m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    EXPECT_COLOR(pixel(32, 32), 255, 255, 255, 2);
+}

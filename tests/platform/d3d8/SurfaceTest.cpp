@@ -252,3 +252,50 @@ TEST_F(SurfaceTest, BackBufferOfTheModeSizeIsScaledToTheWindow) {
     EXPECT_COLOR(pixelOf(shown, 56, 8), 0, 0, 255, 0);
     EXPECT_COLOR(pixelOf(shown, 8, 56), 0, 0, 255, 0);
 }
+
+TEST_F(SurfaceTest, UpdateTextureCopiesMatchingLevels) {
+    textureOnly();
+    IDirect3DTexture8* staging = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(8, 8, 2, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &staging),
+              D3D_OK);
+    for (UINT level = 0; level < 2; ++level) {
+        D3DLOCKED_RECT locked{};
+        staging->LockRect(level, &locked, nullptr, 0);
+        for (UINT y = 0; y < (8u >> level); ++y) {
+            auto* row =
+                reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < (8u >> level); ++x)
+                row[x] = level ? 0xFF00FF00 : 0xFFFF00FF;
+        }
+        staging->UnlockRect(level);
+    }
+    // The destination's single level matches the source's second one.
+    IDirect3DTexture8* small = nullptr;
+    ASSERT_EQ(m_device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &small),
+              D3D_OK);
+    ASSERT_EQ(m_device->UpdateTexture(staging, small), D3D_OK);
+    m_device->SetTexture(0, small);
+    drawQuad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_COLOR(pixel(4, 4), 0, 255, 0, 0);
+    IDirect3DTexture8* other = nullptr;
+    m_device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &other);
+    EXPECT_EQ(m_device->UpdateTexture(staging, other), D3DERR_INVALIDCALL);
+    m_device->SetTexture(0, nullptr);
+    other->Release();
+    small->Release();
+    staging->Release();
+}
+
+TEST_F(SurfaceTest, CursorNeedsAnArgbImageBeforeItShows) {
+    EXPECT_EQ(m_device->ShowCursor(TRUE), FALSE);
+    EXPECT_EQ(m_device->ShowCursor(TRUE), FALSE); // nothing to show yet
+    EXPECT_EQ(m_device->SetCursorProperties(0, 0, nullptr), D3DERR_INVALIDCALL);
+    IDirect3DSurface8* image = nullptr;
+    ASSERT_EQ(m_device->CreateImageSurface(32, 32, D3DFMT_A8R8G8B8, &image), D3D_OK);
+    EXPECT_EQ(m_device->SetCursorProperties(40, 0, image), D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->SetCursorProperties(1, 1, image), D3D_OK);
+    image->Release();
+    EXPECT_EQ(m_device->ShowCursor(TRUE), FALSE);
+    EXPECT_EQ(m_device->ShowCursor(FALSE), TRUE);
+    m_device->SetCursorPosition(10, 10, 0);
+}
