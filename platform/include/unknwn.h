@@ -22,5 +22,5 @@ protected:
 typedef IUnknown* LPUNKNOWN;
 
 // Defines a GUID constant with external linkage once per program (inline variable).
-#define VELMORA_DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                     \
+#define VELMORA_DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                       \
     inline constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
