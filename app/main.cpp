@@ -1,36 +1,69 @@
 // The program's entry point: start-up, the show, shutdown.
+#include "app/CommandLine.h"
+#include "app/ExitStatus.h"
+#include "app/ScreensaverApp.h"
 #include "app/StartupSequence.h"
-#include "storage/ControlTable.h"
 #include "storage/ProcessLog.h"
 
+#include <host/clock.h>
+#include <host/display.h>
 #include <windows.h>
+
+#include <cstdio>
 
 namespace {
 
-// The tuning numbers of the run.  The application object takes them over when
-// it exists; like it, they are created after the log and destroyed before it.
-ControlTable g_ControlTable;
+// The application object, with the tuning numbers it owns.  Like the log it
+// lives for the whole process; it is created after the log and destroyed
+// before it.
+ScreensaverApp g_App;
 
 } // namespace
 
-// Command-line options are accepted and ignored: the program always runs the
-// full show.
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    RunOptions options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    for (const std::string& argument : options.ignored) {
+        std::fprintf(stderr, "velmora: ignoring %s\n", argument.c_str());
+    }
+    if (options.help) {
+        std::fputs(UsageText(argv[0]).c_str(), stdout);
+        return kExitSuccess;
+    }
+    std::string reason;
+    if (!host::OpenDisplay(&reason)) {
+        std::fprintf(stderr, "velmora: %s\n", reason.c_str());
+        return kExitNoDisplay;
+    }
+    if (options.fixedStepMs != 0) {
+        host::Clock::SetFixedStep(options.fixedStepMs);
+    }
+    g_App.SetRunOptions(options);
+
     StartupSequence startup(g_Log);
-    if (!startup.Begin(g_ControlTable, nullptr)) {
+    if (!startup.Begin(g_App.Controls(),
+                       [](const std::string& name) { g_App.ApplyParameter(name); })) {
         return 0;
     }
 
-    int exitCode = 0;
-
     // ---- The show --------------------------------------------------------
-    // The render framework's application object goes here: its Create with the
-    // program's instance handle builds the device and the scene (a failure
-    // ends the program with that failure, skipping the steps below), then its
-    // Run drives the frame loop and returns the exit code.  Until it exists,
-    // start-up goes straight on to shutdown.
+    // Create builds the device and the scene; a failure ends the program with
+    // that failure, skipping the steps below.  Run drives the frame loop and
+    // returns the exit code.
+    const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
+    if (FAILED(hr)) {
+        return ExitStatusForCreateFailure(hr);
+    }
+    int exitCode = g_App.Run();
     // -----------------------------------------------------------------------
 
-    startup.End(g_ControlTable);
+    startup.End(g_App.Controls());
+    if (exitCode == kExitSuccess && g_App.CaptureFailed()) {
+        exitCode = kExitCaptureFailed;
+    }
     return exitCode;
 }

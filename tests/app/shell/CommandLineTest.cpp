@@ -26,9 +26,8 @@ TEST(CommandLine, NoArgumentsMeanTheFullScreenShow) {
 TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"--window", "1024x768", "--fixed-step", "40", "--frames=900",
-                       "--frames-out", "out/frames", "--screenshot=out/last.png", "--seconds",
-                       "2.5", "-root"},
+    ASSERT_TRUE(Parse({"--window", "1024x768", "--fixed-step", "40", "--frames=900", "--frames-out",
+                       "out/frames", "--screenshot=out/last.png", "--seconds", "2.5", "-root"},
                       options, error))
         << error;
     EXPECT_TRUE(options.windowed);
@@ -41,12 +40,23 @@ TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
     EXPECT_DOUBLE_EQ(options.seconds, 2.5);
 }
 
-TEST(CommandLine, BadValuesAndUnknownOptionsAreRefusedWithAReason) {
+TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1"}, options, error));
+    const std::vector<std::string> ignored = {"-root", "/s", "--unknown=1"};
+    EXPECT_EQ(options.ignored, ignored);
+    EXPECT_EQ(options.frames, 3u);
+}
+
+TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--window", "1024"},     {"--window", "0x768"},  {"--window", "axb"},
-        {"--frames", "-3"},       {"--frames", "0"},      {"--frames", "12x"},
-        {"--seconds", "nan"},     {"--seconds", "-1"},    {"--fixed-step", "0"},
-        {"--screenshot"},         {"--screenshot="},      {"--fullscreen"},
+        {"--window", "1024"},        {"--window", "0x768"},
+        {"--window", "axb"},         {"--frames", "-3"},
+        {"--frames", "0"},           {"--frames", "12x"},
+        {"--seconds", "nan"},        {"--seconds", "-1"},
+        {"--fixed-step", "0"},       {"--screenshot"},
+        {"--screenshot="},           {"--window"},
         {"--frames", "99999999999"},
     };
     for (const auto& args : bad) {
@@ -64,13 +74,13 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     ASSERT_TRUE(Parse({"--help"}, options, error));
     EXPECT_TRUE(options.help);
     const std::string help = UsageText("velmora");
-    for (const char* option : {"--window", "--frames ", "--seconds", "--screenshot",
-                               "--frames-out", "--fixed-step", "--help"}) {
+    for (const char* option : {"--window", "--frames ", "--seconds", "--screenshot", "--frames-out",
+                               "--fixed-step", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("  3  "), std::string::npos);
     EXPECT_EQ(ExitStatusForCreateFailure(E_FAIL), 3);
-    EXPECT_EQ(ExitStatusForCreateFailure(D3DERR_OUTOFVIDEOMEMORY), 3);
+    EXPECT_EQ(ExitStatusForCreateFailure(HRESULT(0x8876017C)), 3); // out of video memory
     EXPECT_EQ(ExitStatusForCreateFailure(D3DAPPERR_NOCOMPATIBLEDEVICES), 0);
 }
 

@@ -28,8 +28,7 @@ public:
 };
 
 TEST(ExitRules, KeysAndButtonsEndTheShowOnlyOnceTheFirstFrameHasBegun) {
-    const UINT messages[] = {WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN,
-                             WM_MBUTTONDOWN};
+    const UINT messages[] = {WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     for (UINT message : messages) {
         RunningApp app;
         app.Send(message, 'A'); // during the loading screen
@@ -112,9 +111,9 @@ TEST(ExitRules, CursorIsHiddenAndCloseOrScreenSaveCommandsAreSwallowed) {
 TEST(ExitRules, DeletingResourcesLogsEveryStepInOrderAndCanRunTwice) {
     RunningApp app;
     const std::vector<std::string> expected = {
-        "Deleting resources...",     "Delete m_pLensFlares", "Delete m_pWaterParticles1",
-        "Delete m_pWaterParticles2", "Delete m_pPond",       "Delete m_pPond2",
-        "Releasing DirectSound",     "Delete m_pMainScene1", "Delete m_pMainScene2",
+        "Deleting resources...",        "Delete m_pLensFlares", "Delete m_pWaterParticles1",
+        "Delete m_pWaterParticles2",    "Delete m_pPond",       "Delete m_pPond2",
+        "Releasing DirectSound",        "Delete m_pMainScene1", "Delete m_pMainScene2",
         "Deleting resources complited",
     };
     EXPECT_EQ(app.DeleteDeviceResources(), S_OK);

@@ -1,0 +1,90 @@
+// The screensaver's application object: the render framework with the user
+// settings, the tuning table, the loading screen, the frame's overlay and the
+// rules that end the show.
+#pragma once
+
+#include "Engine/D3DApplication/d3dapp.h"
+#include "app/CommandLine.h"
+#include "storage/ControlTable.h"
+#include "storage/Node.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class FrameCapture;
+
+class ScreensaverApp : public D3DApplication {
+public:
+    ScreensaverApp();
+    ~ScreensaverApp() override;
+
+    // Window size, frame limits, captures and the fixed clock step of this
+    // run.  Without a window size the window covers the screen.
+    void SetRunOptions(const RunOptions& options);
+
+    HRESULT InitApp() override;
+    HRESULT InitDeviceObjects() override;
+    HRESULT UpdateFrame() override;
+    HRESULT RenderFrame() override;
+    HRESULT DeleteDeviceResources() override;
+    LRESULT HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void FrameEnded() override;
+
+    // The change hook of the control table: re-applies one tuning number to
+    // the live scene objects.
+    void ApplyParameter(const std::string& name);
+
+    ControlTable& Controls() { return m_ControlTable; }
+    Node& Settings() { return m_Settings; }
+    bool InputArmed() const { return m_bInputArmed; }
+    // Whether writing a frame file or the screenshot failed (said on stderr).
+    bool CaptureFailed() const { return m_bCaptureFailed; }
+
+protected:
+    // The default render and texture-stage states of the show.
+    void SetDefaultDeviceStates();
+    // "Loading..." and the picture, presented once.
+    void DrawLoadingScreen();
+    // Scene assembly at start-up (both scenes, ponds, flares, sounds,
+    // particles); nothing is assembled yet.
+    virtual HRESULT AssembleScene() { return S_OK; }
+    // The per-frame animation (wheel, camera director); nothing to animate yet.
+    virtual HRESULT UpdateScene() { return S_OK; }
+    // The frame's render passes between BeginScene and the overlay; nothing to
+    // draw yet.
+    virtual HRESULT DrawScene() { return S_OK; }
+    // The tuning panel's three lines, when "EnableControl" is above 0.
+    void DrawTuningPanel();
+    // "FPS: %4.1f" when "ShowFPS" is on.
+    void DrawFrameRate();
+
+    Node m_Settings;
+    ControlTable m_ControlTable;
+
+private:
+    int32_t SettingInt(const char* name);
+    // The --screenshot file, at the end of the run.
+    void SaveScreenshotOnce();
+    void NoteCaptureFailure(const std::string& path);
+
+    RunOptions m_Options;
+    std::unique_ptr<FrameCapture> m_pCapture;
+    bool m_bCaptureFailed = false;
+    bool m_bScreenshotTaken = false;
+    DWORD m_dwCapturedFrames = 0;
+    DWORD m_dwRunStartMs = 0;
+    bool m_bRunStarted = false;
+
+    // Keys, buttons and mouse moves count only once the first frame's update
+    // has begun.
+    bool m_bInputArmed = false;
+    bool m_bMouseXRecorded = false;
+    bool m_bMouseYRecorded = false;
+    int16_t m_FirstMouseX = 0;
+    int16_t m_FirstMouseY = 0;
+
+    // The frame-rate text's place, fixed on the first frame.
+    bool m_bFpsRectSet = false;
+    RECT m_rcFps{};
+};
