@@ -79,7 +79,7 @@ TextureRef UseImage(SceneAssembler& scene, const std::string& name, WORD flags) 
 
 void LitMaterial(SceneAssembler& scene, const std::string& name, const std::string& image,
                  bool twoSided) {
-    MaterialSpec m;
+    MaterialDesc m;
     m.name = name;
     m.diffuse = UseImage(scene, image);
     m.twoSided = twoSided;
@@ -87,7 +87,7 @@ void LitMaterial(SceneAssembler& scene, const std::string& name, const std::stri
 }
 
 void CutoutMaterial(SceneAssembler& scene, const std::string& name, const std::string& image) {
-    MaterialSpec m;
+    MaterialDesc m;
     m.name = name;
     m.slot = MapSlot::DiffuseAlpha;
     m.diffuse = UseImage(scene, image, 0x29);

@@ -30,8 +30,8 @@ void SceneAssembler::Image(const std::string& name,
         m_images[name] = make();
 }
 
-void SceneAssembler::Material(const MaterialSpec& spec) {
-    m_materials[spec.name] = spec;
+void SceneAssembler::Material(const MaterialDesc& desc) {
+    m_materials[desc.name] = desc;
 }
 
 void SceneAssembler::Object(const std::string& name, const std::string& parent,
@@ -156,21 +156,21 @@ SceneFileWriter SceneAssembler::Finish(const LightSetup& light) {
         writer.Add(c);
     if (m_env)
         writer.Add(*m_env);
-    for (const auto& [name, spec] : m_materials) {
+    for (const auto& [name, desc] : m_materials) {
         MaterialRecord m;
         m.name = name;
-        const float white = spec.emissive ? 0.0f : 1.0f;
-        m.material.Diffuse = Color(white, white, white, spec.diffuseAlpha);
-        m.material.Ambient = spec.emissive
+        const float white = desc.emissive ? 0.0f : 1.0f;
+        m.material.Diffuse = Color(white, white, white, desc.diffuseAlpha);
+        m.material.Ambient = desc.emissive
                                  ? Color(0, 0, 0, 0)
-                                 : Color(spec.ambient.r, spec.ambient.g, spec.ambient.b, 0);
+                                 : Color(desc.ambient.r, desc.ambient.g, desc.ambient.b, 0);
         m.material.Specular = Color(0, 0, 0, 0);
-        m.material.Emissive = spec.emissive ? Color(1, 1, 1, 0) : Color(0, 0, 0, 0);
+        m.material.Emissive = desc.emissive ? Color(1, 1, 1, 0) : Color(0, 0, 0, 0);
         m.material.Power = 0;
-        m.twoSided = spec.twoSided ? 1 : 0;
-        m.slots.push_back(Slot(spec.slot, spec.diffuse, 0));
-        if (spec.alpha)
-            m.slots.push_back(Slot(MapSlot::Alpha, *spec.alpha, 0));
+        m.twoSided = desc.twoSided ? 1 : 0;
+        m.slots.push_back(Slot(desc.slot, desc.diffuse, 0));
+        if (desc.alpha)
+            m.slots.push_back(Slot(MapSlot::Alpha, *desc.alpha, 0));
         if (auto it = lightMapFrames.find(name); it != lightMapFrames.end()) {
             TextureSlotRecord s;
             s.slot = MapSlot::Light;

@@ -26,7 +26,7 @@ struct TextureRef {
 // A material: a lit one carries ambient (1, 1, 1) and, when it has a light
 // map, its own baked image; an unlit one (sky, clouds, sun) is white
 // emissive.
-struct MaterialSpec {
+struct MaterialDesc {
     std::string name;
     MapSlot slot = MapSlot::Diffuse;
     TextureRef diffuse;
@@ -55,7 +55,7 @@ public:
 
     // An image generated on first use (the same name is made once).
     void Image(const std::string& name, const std::function<std::vector<BYTE>()>& make);
-    void Material(const MaterialSpec& spec);
+    void Material(const MaterialDesc& desc);
 
     // A node; parent "" means the scene root.  Keys: at least one.
     void Object(const std::string& name, const std::string& parent, std::vector<TransformKey> keys);
@@ -90,7 +90,7 @@ private:
     };
     std::map<std::string, PendingObject> m_objects;
     std::vector<std::string> m_order;
-    std::map<std::string, MaterialSpec> m_materials;
+    std::map<std::string, MaterialDesc> m_materials;
     std::map<std::string, std::vector<BYTE>> m_images;
     std::vector<CameraRecord> m_cameras;
     std::optional<EnvironmentRecord> m_env;

@@ -30,8 +30,8 @@ MeshBuilder Dome(float r, float el0, float flatten, float uRep, float vRep) {
     return m;
 }
 
-MaterialSpec Unlit(SceneAssembler& scene, const std::string& name, const std::string& image) {
-    MaterialSpec m;
+MaterialDesc Unlit(SceneAssembler& scene, const std::string& name, const std::string& image) {
+    MaterialDesc m;
     m.name = name;
     m.diffuse = UseImage(scene, image);
     m.emissive = true;
@@ -46,7 +46,7 @@ void AddSky(SceneAssembler& scene) {
     scene.Object("sky", "", Translation({0, 200, -3000}));
     scene.Mesh("sky", Dome(120000, -0.03f, 0.6f, 1, 1), "sky", {}, false);
 
-    MaterialSpec cloud = Unlit(scene, "cloud1", "Cloud01.jpg");
+    MaterialDesc cloud = Unlit(scene, "cloud1", "Cloud01.jpg");
     cloud.alpha = UseImage(scene, "Cloud01_A.jpg");
     scene.Material(cloud);
     scene.Object("cloud1", "", Translation({0, 200, -2000}));

@@ -58,7 +58,7 @@ MeshBuilder Sheet(const std::vector<Vec3>& line, Vec3 across, float width, int s
 
 void WaterMaterial(SceneAssembler& scene, const std::string& name, const std::string& colour,
                    const std::string& alpha, bool twoSided) {
-    MaterialSpec m;
+    MaterialDesc m;
     m.name = name;
     m.diffuse = UseImage(scene, colour, alpha.empty() ? 0 : 0x2);
     if (!alpha.empty())
@@ -77,7 +77,7 @@ void AddWater(SceneAssembler& scene) {
     // The pond: its diffuse map is the pond bed seen through the water,
     // spanning the surface once.
     {
-        MaterialSpec m;
+        MaterialDesc m;
         m.name = "Water01";
         m.diffuse = UseImage(scene, "PondBed01.jpg", 0x28);
         scene.Material(m);
@@ -89,7 +89,7 @@ void AddWater(SceneAssembler& scene) {
     }
     // The lower pool, drawn as the second (plain) pond with light playing on it.
     {
-        MaterialSpec m;
+        MaterialDesc m;
         m.name = "Waterlight 02";
         m.slot = MapSlot::DiffuseAlpha;
         m.diffuse = UseImage(scene, "Caustics01.jpg");
@@ -104,7 +104,7 @@ void AddWater(SceneAssembler& scene) {
     }
     // Light reflected from the churning water under the wheel.
     {
-        MaterialSpec m;
+        MaterialDesc m;
         m.name = "Waterlight 01";
         m.slot = MapSlot::DiffuseAlpha;
         m.diffuse = UseImage(scene, "Caustics01.jpg");

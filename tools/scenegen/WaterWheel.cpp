@@ -83,11 +83,11 @@ void AddWaterWheel(SceneAssembler& scene) {
     const float k = 1.0f / 120;
     scene.Object("Koleso", "", WheelRest());
 
-    MaterialSpec wood;
+    MaterialDesc wood;
     wood.diffuse = UseImage(scene, "WheelWood01.jpg");
     wood.twoSided = false;
     const auto material = [&](const std::string& name, const std::string& image) {
-        MaterialSpec m = wood;
+        MaterialDesc m = wood;
         m.name = name;
         m.diffuse = UseImage(scene, image);
         scene.Material(m);
