@@ -35,8 +35,9 @@ public:
     }
     void FrameEnded() override {
         ScreensaverApp::FrameEnded();
-        // The last frame as the window shows it, while the device exists.
-        if (!IsActive() && GetDevice() != nullptr && lastFrame.rgba.empty()) {
+        // Every frame as the window shows it, while the device exists, so the
+        // last one is kept however the run ends.
+        if (GetDevice() != nullptr) {
             host::ReadBackBuffer(GetDevice(), lastFrame, true);
         }
     }
