@@ -67,6 +67,8 @@ public:
 
     IDirect3DTexture8* CurrentTexture() const override;
     WORD TexCoordIndex() const override { return m_TexCoordIndex; }
+    // For maps built in code rather than read from a slot.
+    void SetTexCoordIndex(WORD index) { m_TexCoordIndex = index; }
     IDirect3DCubeTexture8* CubeTexture() const override { return nullptr; }
     IDirect3DTexture8* FirstImage() const override;
 
@@ -75,6 +77,11 @@ public:
     WORD Flags() const { return m_Flags; }
     DWORD AddressU() const { return m_AddressU; }
     DWORD AddressV() const { return m_AddressV; }
+    // D3DTEXTUREADDRESS values, replacing those the slot flags gave.
+    void SetAddress(DWORD u, DWORD v) {
+        m_AddressU = u;
+        m_AddressV = v;
+    }
     DWORD FrameRate() const { return m_FrameRate; }
     float FrameStart() const { return m_FrameStart; }
     float TransformStart() const { return m_TransformStart; }
