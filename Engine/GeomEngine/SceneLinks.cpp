@@ -3,7 +3,6 @@
 #include "storage/WriteLog.h"
 
 #include <map>
-#include <set>
 
 namespace {
 
@@ -57,17 +56,6 @@ SceneLinks ResolveSceneLinks(const SceneObjectRecords& records, ILog& log) {
             if (it != records.objects.end() &&
                 std::holds_alternative<GeomObjectRecord>(it->second)) {
                 links.exclusions.push_back({excluded, name});
-            }
-        }
-    }
-
-    if (records.environment) {
-        links.ambient = records.environment->ambient;
-        const std::set<std::string> excluded(records.environment->excludedObjects.begin(),
-                                             records.environment->excludedObjects.end());
-        for (const auto& [name, record] : records.objects) {
-            if (std::holds_alternative<GeomObjectRecord>(record) && !excluded.contains(name)) {
-                links.ambientObjects.push_back(name);
             }
         }
     }

@@ -1,7 +1,7 @@
 // How the objects of one scene file hang together, worked out from their
-// records alone: parents, the lights that exclude objects, and which geometry
-// objects take the environment's ambient colour.  The scene graph applies these
-// while it builds the scene.
+// records alone: parents and the lights that exclude objects.  The scene graph
+// applies these while it builds the scene; the ambient colour is the
+// environment's business (SceneEnvironment.h).
 #pragma once
 
 #include "Engine/GeomEngine/SceneRecordLoader.h"
@@ -27,11 +27,6 @@ struct SceneLinks {
     };
     // Lights in name order, each with its exclusion list in file order.
     std::vector<Exclusion> exclusions;
-
-    // Set when the file has an environment record: the scene's ambient colour.
-    std::optional<D3DCOLOR> ambient;
-    // Geometry objects, in name order, that get the per-object ambient colour.
-    std::vector<std::string> ambientObjects;
 };
 
 // A parent link that would close a cycle (an object that is its own ancestor)

@@ -1,6 +1,7 @@
 // Turning a scene file into the objects of a Scene.
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneFile.h"
+#include "Engine/GeomEngine/SceneEnvironment.h"
 #include "Engine/GeomEngine/SceneFileOpen.h"
 #include "Engine/GeomEngine/SceneLinks.h"
 #include "Engine/GeomEngine/SceneRecordLoader.h"
@@ -59,14 +60,8 @@ bool Scene::Load(std::unique_ptr<SceneFile> file) {
             static_cast<GeomObject*>(object)->AddExcludingLight(static_cast<SceneLight*>(light));
         }
     }
-    if (links.ambient) {
-        m_ambient = *links.ambient;
-        for (const std::string& name : links.ambientObjects) {
-            SceneObject* object = local.at(name);
-            if (object->Type() == SceneObject::kGeometry) {
-                static_cast<GeomObject*>(object)->SetAmbient(m_ambient);
-            }
-        }
+    if (records.environment) {
+        SceneEnvironment(*records.environment).Apply(*this, local);
     }
     m_loadingFile = nullptr;
     return true;

@@ -5,7 +5,8 @@
 // Data flow of a scene load:
 //   OpenSceneFile (file, else resource)  ->  SceneFile
 //   ReadSceneObjects                     ->  the objects by name, the environment
-//   ResolveSceneLinks (SceneLinks.h)     ->  parents, light exclusions, ambient
+//   ResolveSceneLinks (SceneLinks.h)     ->  parents, light exclusions
+//   SceneEnvironment                     ->  the ambient colour and who gets it
 // and, on demand while objects are built, ReadMaterialRecord for a mesh's
 // material and ReadImageRecord for a texture slot's images.
 #pragma once

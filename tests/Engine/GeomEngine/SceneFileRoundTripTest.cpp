@@ -141,7 +141,7 @@ TEST_F(SceneFileRoundTrip, MaterialsAndImagesReadOnDemandKeepEveryField) {
     EXPECT_EQ(fern->slots[2].frames[0].imageName, "LeafAlpha.jpg");
 }
 
-TEST_F(SceneFileRoundTrip, ResolvesParentsExclusionsAndAmbient) {
+TEST_F(SceneFileRoundTrip, ResolvesParentsAndExclusions) {
     const SceneLinks links = ResolveSceneLinks(ReadSceneObjects(file, log), log);
     std::map<std::string, std::optional<std::string>> parents;
     std::vector<std::string> order;
@@ -163,9 +163,6 @@ TEST_F(SceneFileRoundTrip, ResolvesParentsExclusionsAndAmbient) {
     EXPECT_EQ(links.exclusions[1].object, "Fern01");
     EXPECT_EQ(links.exclusions[0].light, "Lamp");
 
-    EXPECT_EQ(links.ambient, 0x00FFD8A6u);
-    EXPECT_EQ(links.ambientObjects,
-              (std::vector<std::string>{"Blade 01", "Fern01", "Group", "Mill", "Wheel"}));
     EXPECT_EQ(log.GetText(), "");
 }
 

@@ -1,4 +1,4 @@
-// Parent, exclusion and ambient resolution over decoded records.
+// Parent and light-exclusion resolution over decoded records.
 #include "Engine/GeomEngine/SceneLinks.h"
 #include "tests/Engine/GeomEngine/CaptureLog.h"
 #include "tests/Engine/GeomEngine/TestScene.h"
@@ -53,12 +53,10 @@ TEST(SceneLinks, ParentsThatAreNoObjectOfTheFileMeanTheRoot) {
     EXPECT_EQ(parents.at("C"), std::nullopt);
     EXPECT_EQ(parents.at("Cam"), "A");
     EXPECT_EQ(parents.at("D"), "Cam");
-    EXPECT_FALSE(links.ambient.has_value());
-    EXPECT_TRUE(links.ambientObjects.empty());
     EXPECT_EQ(log.GetText(), "");
 }
 
-TEST(SceneLinks, ExclusionsAndAmbientOnlyReachGeometryObjectsOfTheFile) {
+TEST(SceneLinks, ExclusionsOnlyReachGeometryObjectsOfTheFile) {
     SceneObjectRecords records;
     AddGeom(records, "Rock", "Scene Root");
     AddGeom(records, "Sky", "Scene Root");
@@ -67,7 +65,6 @@ TEST(SceneLinks, ExclusionsAndAmbientOnlyReachGeometryObjectsOfTheFile) {
     LightRecord b{"LightB", StillHeader("", Translation(0, 0, 0)), {}, {"Rock", "Sky"}};
     records.objects["LightB"] = b;
     records.objects["LightA"] = a;
-    records.environment = EnvironmentRecord{"Env", 0x00112233, {"Sky", "Ghost"}};
     CaptureLog log;
     const auto links = ResolveSceneLinks(records, log);
     ASSERT_EQ(links.exclusions.size(), 3u);
@@ -76,8 +73,6 @@ TEST(SceneLinks, ExclusionsAndAmbientOnlyReachGeometryObjectsOfTheFile) {
     EXPECT_EQ(links.exclusions[1].object, "Rock");
     EXPECT_EQ(links.exclusions[1].light, "LightB");
     EXPECT_EQ(links.exclusions[2].object, "Sky");
-    EXPECT_EQ(links.ambient, 0x00112233u);
-    EXPECT_EQ(links.ambientObjects, std::vector<std::string>{"Rock"});
 }
 
 } // namespace
