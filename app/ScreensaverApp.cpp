@@ -4,6 +4,7 @@
 #include "Engine/D3DApplication/VideoMemory.h"
 #include "app/FrameCapture.h"
 #include "app/Product.h"
+#include "app/ResourceTexture.h"
 #include "app/UserSettings.h"
 #include "storage/TuningPanel.h"
 #include "storage/WriteLog.h"
@@ -12,6 +13,7 @@
 #include <host/clock.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -26,26 +28,6 @@ template <class T> void SafeRelease(T*& p) {
         p->Release();
         p = nullptr;
     }
-}
-
-IDirect3DTexture8* LoadPictureResource(IDirect3DDevice8* pDevice, int id) {
-    HRSRC hResource = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "JPEGFILE");
-    if (hResource == nullptr) {
-        return nullptr;
-    }
-    HGLOBAL hData = LoadResource(nullptr, hResource);
-    const void* pData = hData != nullptr ? LockResource(hData) : nullptr;
-    const DWORD size = SizeofResource(nullptr, hResource);
-    if (pData == nullptr || size == 0) {
-        return nullptr;
-    }
-    IDirect3DTexture8* pTexture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
-            pDevice, pData, size, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-            D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &pTexture))) {
-        return nullptr;
-    }
-    return pTexture;
 }
 
 } // namespace
@@ -135,7 +117,7 @@ void ScreensaverApp::DrawLoadingScreen() {
         m_pStatsFont->DrawTextA("Loading...", -1, &rc, DT_CENTER, kLoadingTextColor);
     }
 
-    IDirect3DTexture8* pPicture = LoadPictureResource(m_pd3dDevice, kLoadingPictureId);
+    IDirect3DTexture8* pPicture = LoadJpegResourceTexture(m_pd3dDevice, kLoadingPictureId);
     ID3DXSprite* pSprite = nullptr;
     if (pPicture != nullptr && SUCCEEDED(D3DXCreateSprite(m_pd3dDevice, &pSprite))) {
         D3DSURFACE_DESC desc{};
@@ -219,18 +201,23 @@ HRESULT ScreensaverApp::RenderFrame() {
 HRESULT ScreensaverApp::DeleteDeviceResources() {
     // The last frame shown, while the device still holds it.
     SaveScreenshotOnce();
-    // Every line is written even for objects that were never created; the
-    // objects themselves arrive with scene assembly.
+    // Every line is written even for objects that were never created.
+    static constexpr std::pair<SceneResource, const char*> kReleaseOrder[] = {
+        {SceneResource::LensFlares, "Delete m_pLensFlares\n"},
+        {SceneResource::WaterParticles1, "Delete m_pWaterParticles1\n"},
+        {SceneResource::WaterParticles2, "Delete m_pWaterParticles2\n"},
+        {SceneResource::Pond, "Delete m_pPond\n"},
+        {SceneResource::Pond2, "Delete m_pPond2\n"},
+        {SceneResource::Sound, "Releasing DirectSound\n"},
+        {SceneResource::MainScene1, "Delete m_pMainScene1\n"},
+        {SceneResource::MainScene2, "Delete m_pMainScene2\n"},
+    };
     ILog& log = Log();
     WriteLog(log, "Deleting resources...\n");
-    WriteLog(log, "Delete m_pLensFlares\n");
-    WriteLog(log, "Delete m_pWaterParticles1\n");
-    WriteLog(log, "Delete m_pWaterParticles2\n");
-    WriteLog(log, "Delete m_pPond\n");
-    WriteLog(log, "Delete m_pPond2\n");
-    WriteLog(log, "Releasing DirectSound\n");
-    WriteLog(log, "Delete m_pMainScene1\n");
-    WriteLog(log, "Delete m_pMainScene2\n");
+    for (const auto& [resource, line] : kReleaseOrder) {
+        WriteLog(log, line);
+        ReleaseSceneResource(resource);
+    }
     WriteLog(log, "Deleting resources complited\n");
     return S_OK;
 }

@@ -32,8 +32,8 @@ public:
     void FrameEnded() override;
 
     // The change hook of the control table: re-applies one tuning number to
-    // the live scene objects.
-    void ApplyParameter(const std::string& name);
+    // the live scene objects (there are none in the bare shell).
+    virtual void ApplyParameter(const std::string& name);
 
     ControlTable& Controls() { return m_ControlTable; }
     Node& Settings() { return m_Settings; }
@@ -54,6 +54,19 @@ protected:
     // The frame's render passes between BeginScene and the overlay; nothing to
     // draw yet.
     virtual HRESULT DrawScene() { return S_OK; }
+    // What scene assembly created, released one at a time at shutdown in
+    // this order, each after its log line.
+    enum class SceneResource {
+        LensFlares,
+        WaterParticles1,
+        WaterParticles2,
+        Pond,
+        Pond2,
+        Sound,
+        MainScene1,
+        MainScene2,
+    };
+    virtual void ReleaseSceneResource(SceneResource /*resource*/) {}
     // The tuning panel's three lines, when "EnableControl" is above 0.
     void DrawTuningPanel();
     // "FPS: %4.1f" when "ShowFPS" is on.
