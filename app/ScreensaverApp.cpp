@@ -5,6 +5,7 @@
 #include "app/FrameCapture.h"
 #include "app/Product.h"
 #include "app/ResourceTexture.h"
+#include "app/TuningKeys.h"
 #include "app/UserSettings.h"
 #include "storage/TuningPanel.h"
 #include "storage/WriteLog.h"
@@ -163,10 +164,19 @@ void ScreensaverApp::DrawTuningPanel() {
     if (!lines) {
         return;
     }
+    // Lines 15 pixels apart from y 50.  A fixed bottom of 20 would lie above
+    // every line and clip all the text away, so each line's rectangle reaches
+    // one font height below its top instead.
+    const LONG lineHeight = LONG(26.0f * m_fScaleY);
+    const auto drawLine = [&](size_t i, const char* text) {
+        const LONG top = LONG(50 + 15 * i);
+        RECT rc = {5, top, 640, top + lineHeight};
+        m_pStatsFont->DrawTextA(text, -1, &rc, 0, kTuningPanelColor);
+    };
     for (size_t i = 0; i < lines->size(); ++i) {
-        RECT rc = {5, LONG(50 + 15 * i), 640, 20};
-        m_pStatsFont->DrawTextA((*lines)[i].c_str(), -1, &rc, 0, kTuningPanelColor);
+        drawLine(i, (*lines)[i].c_str());
     }
+    drawLine(lines->size(), kTuningKeysLine);
 }
 
 void ScreensaverApp::DrawFrameRate() {
@@ -244,6 +254,13 @@ LRESULT ScreensaverApp::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
         return 1;
     case WM_KEYDOWN:
     case WM_KEYUP:
+        // While the tuning panel is shown its keys tune instead of ending.
+        if (m_ControlTable.Get("EnableControl") > 0.0f && IsTuningKey(wParam)) {
+            if (uMsg == WM_KEYDOWN) {
+                HandleTuningKey(m_ControlTable, wParam);
+            }
+            return 0;
+        }
         if (m_bInputArmed && wParam != VK_SNAPSHOT) {
             EndRun();
         }

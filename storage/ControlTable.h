@@ -40,6 +40,12 @@ public:
     bool Save(const char* fileName) const;
 
     const std::vector<ControlEntry>& Entries() const { return m_Entries; }
+    // Sets the value of the entry at index; nothing outside the table.
+    void SetValueAt(size_t index, float value) {
+        if (index < m_Entries.size()) {
+            m_Entries[index].value = value;
+        }
+    }
 
     int32_t CurrentIndex() const { return m_CurrentIndex; }
     void SetCurrentIndex(int32_t index) { m_CurrentIndex = index; }
