@@ -1,5 +1,8 @@
 #include "Engine/Effects/Pond.h"
 
+#include "Engine/Effects/PondEffect.h"
+#include "Engine/Effects/PondErrors.h"
+#include "Engine/GeomEngine/SceneCamera.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
 
@@ -9,19 +12,11 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
-
-const char kSourcePath[] = ".\\Engine\\Effects\\Pond";
-constexpr unsigned kVertexBufferLine = 96;
-constexpr unsigned kIndexBufferLine = 104;
-constexpr unsigned kCopyLine = 121;
-
-} // namespace
-
-Pond::Pond(IDirect3DDevice8* device, const D3DXMATRIX* world, const D3DMATERIAL8& material,
-           bool reflection, bool refraction)
-    : m_pDevice(device), m_pWorld(world), m_Material(material), m_Reflection(reflection),
-      m_Refraction(refraction) {}
+Pond::Pond(IDirect3DDevice8* device, const D3DMATRIX& world, const D3DMATERIAL8& material,
+           EffectMap& refraction, bool reflection, bool refractionOn)
+    : m_pDevice(device), m_World(world), m_Material(material), m_RefractionMap(refraction),
+      m_Reflection(reflection), m_Refraction(refractionOn),
+      m_pReflection(std::make_unique<PondReflection>(device)) {}
 
 Pond::~Pond() {
     WriteLog(g_Log, " Delete m_pWaterVertices1\n");
@@ -31,17 +26,28 @@ Pond::~Pond() {
         m_pPondVB->Release();
     if (m_pPondIB)
         m_pPondIB->Release();
+    m_pReflection.reset();
+    m_pEffect.reset();
 }
 
 DWORD Pond::Fvf() const {
-    return D3DFVF_XYZ | D3DFVF_NORMAL | (m_Reflection && m_Refraction ? D3DFVF_TEX2 : D3DFVF_TEX1);
+    return D3DFVF_XYZ | D3DFVF_NORMAL | (TwoSets() ? D3DFVF_TEX2 : D3DFVF_TEX1);
 }
 
 UINT Pond::VertexSize() const {
-    return m_Reflection && m_Refraction ? 40u : 32u;
+    return TwoSets() ? 40u : 32u;
+}
+
+void Pond::SetTexCoordOffsets(float x1, float y1, float x2, float y2) {
+    m_ReflectionScale[0] = x1, m_ReflectionScale[1] = y1;
+    m_RefractionScale[0] = x2, m_RefractionScale[1] = y2;
 }
 
 HRESULT Pond::Create(const PondMesh& mesh) {
+    if (m_Reflection)
+        m_Reflection = m_pReflection->Create(m_Refraction);
+    m_pEffect = CreatePondEffect(m_pDevice, m_pReflection->Map(), m_RefractionMap, m_Refraction);
+
     const UINT size = VertexSize();
     m_VertexCount = mesh.vertexCount;
     m_TriangleCount = mesh.indexCount / 3;
@@ -51,13 +57,13 @@ HRESULT Pond::Create(const PondMesh& mesh) {
         m_pDevice->CreateVertexBuffer(m_VertexCount * size, 0, Fvf(), D3DPOOL_MANAGED, &m_pPondVB);
     if (FAILED(hr)) {
         m_pPondVB = nullptr;
-        WriteLog(g_Log, "Error in %s, line %u\n", kSourcePath, kVertexBufferLine);
+        LogPondError(PondErrorLine::kVertexBuffer);
         return hr;
     }
     hr = m_pDevice->CreateIndexBuffer(indexBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &m_pPondIB);
     if (FAILED(hr)) {
         m_pPondIB = nullptr;
-        WriteLog(g_Log, "Error in %s, line %u\n", kSourcePath, kIndexBufferLine);
+        LogPondError(PondErrorLine::kIndexBuffer);
         return hr;
     }
 
@@ -67,7 +73,7 @@ HRESULT Pond::Create(const PondMesh& mesh) {
         FAILED(hr = m_pPondIB->Lock(0, 0, &indices, 0))) {
         if (vertices)
             m_pPondVB->Unlock();
-        WriteLog(g_Log, "Error in %s, line %u\n", kSourcePath, kCopyLine);
+        LogPondError(PondErrorLine::kCopy);
         return hr;
     }
     // Vertex by vertex, the smaller of the two sizes each.
@@ -84,14 +90,19 @@ HRESULT Pond::Create(const PondMesh& mesh) {
 
 void Pond::addWave(float x, float y, BYTE front, float amplitude, float speed, float waveLength,
                    float pulseLength, DWORD lifetimeMs, float dampingLength) {
-    m_Simulation.AddWave(*m_pWorld, x, y, front, amplitude, speed, waveLength, pulseLength,
-                         lifetimeMs, dampingLength);
+    m_Simulation.AddWave(D3DXMATRIX(m_World), x, y, front, amplitude, speed, waveLength,
+                         pulseLength, lifetimeMs, dampingLength);
 }
 
 void Pond::setWave(UINT index, float amplitude, float speed, float waveLength, float pulseLength,
                    DWORD lifetimeMs, float dampingLength) {
     m_Simulation.SetWave(index, amplitude, speed, waveLength, pulseLength, lifetimeMs,
                          dampingLength);
+}
+
+void Pond::update(const SceneCamera& camera) {
+    const D3DMATRIX& eye = camera.World();
+    update(D3DXVECTOR3(eye._41, eye._42, eye._43));
 }
 
 void Pond::update(const D3DXVECTOR3& eye) {
@@ -110,9 +121,9 @@ void Pond::update(const D3DXVECTOR3& eye) {
         PondView pondView;
         pondView.width = viewport.Width;
         pondView.height = viewport.Height;
-        pondView.world = *m_pWorld;
+        pondView.world = D3DXMATRIX(m_World);
         pondView.eye = eye;
-        D3DXMatrixMultiply(&worldView, m_pWorld, &view);
+        D3DXMatrixMultiply(&worldView, &pondView.world, &view);
         D3DXMatrixMultiply(&pondView.worldViewProjection, &worldView, &projection);
         m_Simulation.UpdateReflection(pondView, m_ReflectionScale[0], m_ReflectionScale[1]);
     }
@@ -126,10 +137,16 @@ void Pond::update(const D3DXVECTOR3& eye) {
     m_pPondVB->Unlock();
 }
 
-void Pond::draw(const std::function<void(IDirect3DDevice8*)>& applyPass) {
+HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {
+    if (!m_Reflection)
+        return 0;
+    return m_pReflection->Render(m_World, scenes);
+}
+
+void Pond::draw() {
     if (!m_pPondVB || !m_pPondIB)
         return;
-    m_pDevice->SetTransform(D3DTS_WORLD, m_pWorld);
+    m_pDevice->SetTransform(D3DTS_WORLD, &m_World);
     static constexpr D3DRENDERSTATETYPE kSaved[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,
                                                     D3DRS_DESTBLEND, D3DRS_CULLMODE};
     DWORD saved[std::size(kSaved)];
@@ -140,8 +157,10 @@ void Pond::draw(const std::function<void(IDirect3DDevice8*)>& applyPass) {
     m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     m_pDevice->SetMaterial(&m_Material);
-    if (applyPass)
-        applyPass(m_pDevice);
+    if (DiffuseMap* map = m_pReflection->Map())
+        map->SetMapAlpha(static_cast<BYTE>(std::clamp(m_MapAlpha, 0, 255)));
+    if (m_pEffect)
+        m_pEffect->applyPass(m_pDevice, 0);
     m_pDevice->SetStreamSource(0, m_pPondVB, VertexSize());
     m_pDevice->SetIndices(m_pPondIB, 0);
     m_pDevice->SetVertexShader(Fvf());

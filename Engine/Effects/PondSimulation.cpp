@@ -1,15 +1,11 @@
 #include "Engine/Effects/PondSimulation.h"
 
-#include "storage/ProcessLog.h"
-#include "storage/WriteLog.h"
+#include "Engine/Effects/PondErrors.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-const char kSourcePath[] = ".\\Engine\\Effects\\Pond";
-constexpr unsigned kUnusedVertexLine = 212;
 
 float ReadFloat(const BYTE* p) {
     float value;
@@ -63,9 +59,7 @@ void PondSimulation::Load(const BYTE* vertices, UINT count, UINT stride, const W
         v.nz = ReadFloat(p + kNormalOffset + 8);
         v.tu0 = v.tu1 = v.tu2 = ReadFloat(p + kTexOffset);
         v.tv0 = v.tv1 = v.tv2 = ReadFloat(p + kTexOffset + 4);
-        v.weight = v.z / m_Depth;
-        if (v.z == 0.0f && m_Depth == 1.0f)
-            v.weight = 1.0f;
+        v.weight = WeightAt(v.z);
     }
 
     // The first triangle corner that names each vertex gives its neighbours.
@@ -90,7 +84,7 @@ void PondSimulation::Load(const BYTE* vertices, UINT count, UINT stride, const W
     }
     for (const WaterVertex& v : m_Vertices)
         if (!v.hasNeighbours)
-            WriteLog(g_Log, "Error in %s, line %u\n", kSourcePath, kUnusedVertexLine);
+            LogPondError(PondErrorLine::kUnusedVertex);
 }
 
 void PondSimulation::AddWave(const D3DXMATRIX& world, float x, float y, BYTE front, float amplitude,
@@ -237,5 +231,11 @@ float PondSimulation::HeightAt(float x, float y, float z) const {
         const float r = std::sqrt(dx * dx + dy * dy);
         h += wave.Displacement(r, wave.DampingAt(r));
     }
-    return h * (z / m_Depth);
+    return h * WeightAt(z);
+}
+
+float PondSimulation::WeightAt(float z) const {
+    if (z == 0.0f && m_Depth == 1.0f)
+        return 1.0f;
+    return z / m_Depth;
 }

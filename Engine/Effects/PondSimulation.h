@@ -74,8 +74,12 @@ public:
     // refraction) coordinates when either is on.
     void Write(BYTE* vertices, UINT stride, bool reflection, bool refraction) const;
 
-    // The wave height at a local point, weighted like a vertex loaded at z.
+    // The wave height at a local point, weighted like a vertex loaded at z
+    // (so a point at z = 0 of a flat pond moves with the waves).
     float HeightAt(float x, float y, float z) const;
+    // The weight of a vertex loaded at height z: z over the depth normaliser,
+    // except that a flat pond (normaliser 1) gives height 0 the full weight.
+    float WeightAt(float z) const;
 
     float DepthNormaliser() const { return m_Depth; }
     const std::vector<WaterVertex>& Vertices() const { return m_Vertices; }

@@ -265,3 +265,24 @@ TEST(PondBuffer, WriteFillsTheFieldsOfOneOrTwoCoordinateSets) {
         EXPECT_EQ(two[i * 10 + 9], v.tv2);
     }
 }
+
+// heightAt weighs a point like a vertex loaded at its height, so a point on a
+// flat pond moves exactly as the vertex there does.
+TEST(PondWaves, HeightAtWeighsAPointLikeAVertexLoadedAtItsHeight) {
+    PondSimulation flat = Load(MakeGrid(5, 5, 10.0f, [](float, float) { return 0.0f; }));
+    flat.AddWave(Identity(), 20.0f, 20.0f, 0, 1.5f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 100.0f);
+    flat.UpdateWaves(300);
+    flat.UpdateSurface();
+    const WaterVertex& corner = flat.Vertices()[6]; // at (10, 10)
+    ASSERT_NE(corner.z, 0.0f);
+    EXPECT_FLOAT_EQ(flat.HeightAt(10.0f, 10.0f, 0.0f), corner.z);
+    EXPECT_FLOAT_EQ(flat.HeightAt(10.0f, 10.0f, 2.0f), 2.0f * corner.z);
+
+    // A bowl two units deep: weight -0.5 at -1 (z over the depth) and none at
+    // its rim.
+    PondSimulation bowl = Load(MakeGrid(5, 5, 10.0f, [](float x, float) { return -x / 20.0f; }));
+    bowl.AddWave(Identity(), 20.0f, 20.0f, 0, 1.5f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 100.0f);
+    bowl.UpdateWaves(300);
+    EXPECT_FLOAT_EQ(bowl.HeightAt(10.0f, 10.0f, -1.0f), -0.5f * corner.z);
+    EXPECT_EQ(bowl.HeightAt(10.0f, 10.0f, 0.0f), 0.0f);
+}
