@@ -48,6 +48,7 @@ public:
 
     DiffuseMap* Map() const { return m_pEnvPondDiffuseMap.get(); }
     IDirect3DTexture8* Texture() const { return m_pEnvironmentMapTexture; }
+    IDirect3DSurface8* DepthSurface() const { return m_pDepthSurface; }
     UINT Width() const { return m_Width; }
     UINT Height() const { return m_Height; }
 
