@@ -13,14 +13,15 @@
 #include <string>
 
 // The world matrix of a scene camera at eye looking at target with z up: the
-// scene's cameras look along their local -z with y up.
+// scene's cameras look along their local -z with y up, x to the right, in a
+// right-handed frame.
 inline D3DMATRIX CameraWorld(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
     D3DXVECTOR3 forward = target - eye, right, up;
     const D3DXVECTOR3 zUp(0, 0, 1);
     D3DXVec3Normalize(&forward, &forward);
-    D3DXVec3Cross(&right, &zUp, &forward);
+    D3DXVec3Cross(&right, &forward, &zUp);
     D3DXVec3Normalize(&right, &right);
-    D3DXVec3Cross(&up, &forward, &right);
+    D3DXVec3Cross(&up, &right, &forward);
     D3DMATRIX m{};
     m._11 = right.x, m._12 = right.y, m._13 = right.z;
     m._21 = up.x, m._22 = up.y, m._23 = up.z;
