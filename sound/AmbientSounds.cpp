@@ -144,6 +144,14 @@ void AmbientSounds::UpdateFrame(const D3DMATRIX& cameraWorld, const D3DMATRIX& v
     }
 }
 
+void AmbientSounds::ApplyDistances(ControlTable& params) {
+    for (const AmbientSound& sound : kSounds) {
+        if (Sound3D* slot = m_slots[sound.slot - 1].get()) {
+            slot->SetDistances(params.Get(sound.minDistance), params.Get(sound.maxDistance));
+        }
+    }
+}
+
 void AmbientSounds::Shutdown() {
     WriteLog(g_Log, "Releasing DirectSound\n");
     for (auto& slot : m_slots) {

@@ -37,6 +37,8 @@ public:
     // view × projection) and, on the first call, starts the loops.
     void UpdateFrame(const D3DMATRIX& cameraWorld, const D3DMATRIX& view,
                      const D3DMATRIX& projection);
+    // Reads the distances of the loaded sounds from params again.
+    void ApplyDistances(ControlTable& params);
     // Stops, releases and destroys the five sounds, then releases the sound
     // system, with the log lines of each step.
     void Shutdown();

@@ -202,6 +202,11 @@ void Sound3D::Set3DParameters(const D3DVECTOR& position, const D3DVECTOR& veloci
                                     m_bDeferred ? DS3D_DEFERRED : DS3D_IMMEDIATE);
 }
 
+void Sound3D::SetDistances(float minDistance, float maxDistance) {
+    Set3DParameters(m_dsBufferParams.vPosition, m_dsBufferParams.vVelocity, minDistance,
+                    maxDistance);
+}
+
 void Sound3D::SetConeAngles(DWORD inside, DWORD outside) {
     if (!m_pDS3DBuffer) {
         return;

@@ -26,6 +26,9 @@ public:
     // buffer.
     void Set3DParameters(const D3DVECTOR& position, const D3DVECTOR& velocity, float minDistance,
                          float maxDistance);
+    // New distances, position and velocity kept.  Does nothing without a 3D
+    // buffer.
+    void SetDistances(float minDistance, float maxDistance);
     // Hundredths of a decibel, 0 = full, -10000 = silent.  E_FAIL without a
     // buffer.
     HRESULT SetVolume(LONG volume);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <string>
 #include <thread>
@@ -201,3 +202,24 @@ TEST_F(AmbientSoundsTest, ShutdownStopsAndReleasesEverySlotThenTheSoundSystem) {
 }
 
 } // namespace
+
+TEST_F(AmbientSoundsTest, RetunedDistancesReachTheLoadedSounds) {
+    AmbientSounds sounds;
+    sounds.Setup(kWindow, settings, params, scene);
+    // The waterfall on the right goes beyond its new maximum distance; the one
+    // 1000 units ahead comes within reach.
+    params.Get("Waterfall01SoundMaxDist") = 1;
+    params.Get("Waterfall02SoundMinDist") = 800;
+    params.Get("Waterfall02SoundMaxDist") = 5000;
+    sounds.ApplyDistances(params);
+    sounds.UpdateFrame(camera.world, camera.view, camera.projection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sounds.Shutdown();
+    const Recording recording = ReadRecording();
+    const size_t begin = Onset(recording);
+    ASSERT_LT(begin, recording.size()) << "the sound ahead is heard";
+    const double left = Rms(recording.left, begin, recording.size());
+    const double right = Rms(recording.right, begin, recording.size());
+    EXPECT_LT(std::abs(Decibels(right / std::max(left, 1e-9))), 3.0)
+        << "ahead, not on the right: left " << left << " right " << right;
+}
