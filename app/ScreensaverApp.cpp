@@ -157,7 +157,7 @@ HRESULT ScreensaverApp::UpdateFrame() {
 }
 
 void ScreensaverApp::DrawTuningPanel() {
-    if (m_pStatsFont == nullptr || m_ControlTable.Get("EnableControl") <= 0.0f) {
+    if (m_pStatsFont == nullptr || !LiveTuning()) {
         return;
     }
     const auto lines = TuningPanelLines(m_ControlTable);
@@ -218,18 +218,26 @@ HRESULT ScreensaverApp::DeleteDeviceResources() {
         {SceneResource::WaterParticles2, "Delete m_pWaterParticles2\n"},
         {SceneResource::Pond, "Delete m_pPond\n"},
         {SceneResource::Pond2, "Delete m_pPond2\n"},
-        {SceneResource::Sound, "Releasing DirectSound\n"},
+        {SceneResource::Sound, nullptr}, // the sound system writes its own line
         {SceneResource::MainScene1, "Delete m_pMainScene1\n"},
         {SceneResource::MainScene2, "Delete m_pMainScene2\n"},
     };
     ILog& log = Log();
     WriteLog(log, "Deleting resources...\n");
     for (const auto& [resource, line] : kReleaseOrder) {
-        WriteLog(log, line);
+        if (line != nullptr) {
+            WriteLog(log, line);
+        }
         ReleaseSceneResource(resource);
     }
     WriteLog(log, "Deleting resources complited\n");
     return S_OK;
+}
+
+void ScreensaverApp::ReleaseSceneResource(SceneResource resource) {
+    if (resource == SceneResource::Sound) {
+        WriteLog(Log(), "Releasing DirectSound\n");
+    }
 }
 
 void ScreensaverApp::ApplyParameter(const std::string& /*name*/) {
@@ -255,7 +263,7 @@ LRESULT ScreensaverApp::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     case WM_KEYDOWN:
     case WM_KEYUP:
         // While the tuning panel is shown its keys tune instead of ending.
-        if (m_ControlTable.Get("EnableControl") > 0.0f && IsTuningKey(wParam)) {
+        if (LiveTuning() && IsTuningKey(wParam)) {
             if (uMsg == WM_KEYDOWN) {
                 HandleTuningKey(m_ControlTable, wParam);
             }

@@ -35,6 +35,12 @@ public:
     // the live scene objects (there are none in the bare shell).
     virtual void ApplyParameter(const std::string& name);
 
+    // Live tuning (the panel and its keys, with "EnableControl" on) is for
+    // tuning runs against the external control file, where the changes are
+    // written back; the embedded table's runs show neither.
+    void SetLiveTuning(bool on) { m_bLiveTuning = on; }
+    bool LiveTuning() { return m_bLiveTuning && m_ControlTable.Get("EnableControl") > 0.0f; }
+
     ControlTable& Controls() { return m_ControlTable; }
     Node& Settings() { return m_Settings; }
     bool InputArmed() const { return m_bInputArmed; }
@@ -55,7 +61,8 @@ protected:
     // draw yet.
     virtual HRESULT DrawScene() { return S_OK; }
     // What scene assembly created, released one at a time at shutdown in
-    // this order, each after its log line.
+    // this order, each after its log line (the sound system writes its own;
+    // the bare shell writes it for the sound it never started).
     enum class SceneResource {
         LensFlares,
         WaterParticles1,
@@ -66,7 +73,7 @@ protected:
         MainScene1,
         MainScene2,
     };
-    virtual void ReleaseSceneResource(SceneResource /*resource*/) {}
+    virtual void ReleaseSceneResource(SceneResource resource);
     // The tuning panel's three lines, when "EnableControl" is above 0.
     void DrawTuningPanel();
     // "FPS: %4.1f" when "ShowFPS" is on.
@@ -82,6 +89,7 @@ private:
     void NoteCaptureFailure(const std::string& path);
 
     RunOptions m_Options;
+    bool m_bLiveTuning = false;
     std::unique_ptr<FrameCapture> m_pCapture;
     bool m_bCaptureFailed = false;
     bool m_bScreenshotTaken = false;

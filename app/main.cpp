@@ -1,7 +1,7 @@
 // The program's entry point: start-up, the show, shutdown.
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
-#include "app/ScreensaverApp.h"
+#include "app/show/ShowApp.h"
 #include "app/StartupSequence.h"
 #include "storage/ProcessLog.h"
 
@@ -16,7 +16,7 @@ namespace {
 // The application object, with the tuning numbers it owns.  Like the log it
 // lives for the whole process; it is created after the log and destroyed
 // before it.
-ScreensaverApp g_App;
+ShowApp g_App;
 
 } // namespace
 
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
                        [](const std::string& name) { g_App.ApplyParameter(name); })) {
         return 0;
     }
+
+    g_App.SetLiveTuning(startup.UsesExternalControlFile());
 
     // ---- The show --------------------------------------------------------
     // Create builds the device and the scene; a failure ends the program with

@@ -27,6 +27,12 @@ public:
     // The show's seven flares (JPEGFILE 111 to 117), sized by heightScale.
     void AddShowFlares(float heightScale);
 
+    // New fade times of the halo, which the flares share.
+    void SetTimes(DWORD hideMs, DWORD showMs) {
+        m_pSun->hideTime = hideMs;
+        m_pSun->showTime = showMs;
+    }
+
     // Probes, fades and draws the halo, then the flares when it shows.
     void Render(const D3DXVECTOR3& eye);
 

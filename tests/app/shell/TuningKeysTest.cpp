@@ -83,6 +83,7 @@ public:
 
 TEST(TuningKeys, WithThePanelOnTuningKeysTuneAndEveryOtherKeyStillEndsTheShow) {
     RunningApp app;
+    app.SetLiveTuning(true);
     app.Controls().LoadText("EnableControl 1\nKolesoAnimSpeed 0.7\n");
     app.Controls().SetChangeHook([&](const std::string& name) { app.ApplyParameter(name); });
     app.Controls().SetCurrentIndex(1);
@@ -96,9 +97,15 @@ TEST(TuningKeys, WithThePanelOnTuningKeysTuneAndEveryOtherKeyStillEndsTheShow) {
     EXPECT_FALSE(app.IsActive());
 
     RunningApp off; // panel off: an arrow key ends the show like any other key
+    off.SetLiveTuning(true);
     off.Controls().LoadText("EnableControl 0\n");
     off.Send(WM_KEYDOWN, VK_RIGHT);
     EXPECT_FALSE(off.IsActive());
+
+    RunningApp embedded; // the embedded table's "EnableControl" 1 alone tunes nothing
+    embedded.Controls().LoadText("EnableControl 1\n");
+    embedded.Send(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_FALSE(embedded.IsActive());
 }
 
 } // namespace

@@ -1,0 +1,126 @@
+// The whole show on top of the screensaver shell: the two scenes and every
+// special object wired to their named nodes and materials at start-up, the
+// per-frame animation, and the frame's render passes.
+#pragma once
+
+#include "app/ScreensaverApp.h"
+#include "app/director/CameraDirector.h"
+#include "app/show/SceneCameraHandle.h"
+#include "app/show/ShowSoundScene.h"
+#include "app/show/MaterialMaps.h"
+#include "app/show/PlantSway.h"
+#include "sound/AmbientSounds.h"
+
+#include <d3dx8.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GeomObject;
+class LensFlares;
+class Material;
+class ParticleSystem;
+class Pond;
+class PondSurfaceModifier;
+class Scene;
+class WheelAnimation;
+
+class ShowApp : public ScreensaverApp {
+public:
+    ShowApp();
+    ~ShowApp() override;
+
+    void ApplyParameter(const std::string& name) override;
+
+    Scene* MainScene() const { return m_pMainScene1.get(); }
+    Scene* BackgroundScene() const { return m_pMainScene2.get(); }
+    Pond* MainPond() const { return m_pPond.get(); }
+    Pond* LightPond() const { return m_pPond2.get(); }
+    ParticleSystem* WaterParticles(int which) const {
+        return which == 1 ? m_pWaterParticles1.get() : m_pWaterParticles2.get();
+    }
+    LensFlares* Flares() const { return m_pLensFlares.get(); }
+    const AmbientSounds& Sounds() const { return m_Sounds; }
+    const CameraDirector* Director() const { return m_pDirector.get(); }
+    size_t PlantSwayCount() const { return m_PlantSway.size(); }
+    size_t FoamModifierCount() const { return m_FoamModifiers.size(); }
+
+protected:
+    HRESULT AssembleScene() override;
+    HRESULT UpdateScene() override;
+    HRESULT DrawScene() override;
+    void ReleaseSceneResource(SceneResource resource) override;
+
+private:
+    // Start-up steps, in their order.
+    void SetTextureLoading();
+    HRESULT LoadScenes();
+    void StartTextureAnimations();
+    void SetCameras();
+    void SetLensFlares();
+    HRESULT SetPonds();
+    void AddModifiers();
+    void AttachFoamModifiers();
+    void SetVisibility();
+    void SetSound();
+    void SetParticleSystems();
+    void CreateShowFont();
+
+    // Frame passes.
+    void LookUpPassNodes();
+    HRESULT RenderPondEnvironment();
+    void DrawPond();
+    void DrawFoam();
+    void DrawWaterGroup();
+    void DrawSun();
+    void UpdateAndDrawParticles();
+
+    // A node of the main scene as a geometry object; logs and returns null
+    // when the scene lacks it and the caller needs it.
+    GeomObject* FindGeometry(Scene& scene, const std::string& name, bool required);
+    Material* FindShowMaterial(const std::string& name);
+    // Starts a scroll of the material's map at the two tuning numbers' speeds.
+    void StartScroll(const char* material, MapSlot slot, const char* scrollU,
+                     const char* scrollV);
+    void SetMapAlpha(const char* material, MapSlot slot, const char* alpha);
+    void ConfigureParticles(int which);
+    void DetachFoamModifiers();
+    void SafeReleaseFont();
+
+    float Param(const char* name);
+    int32_t Setting(const char* name);
+
+    std::unique_ptr<Scene> m_pMainScene1;
+    std::unique_ptr<Scene> m_pMainScene2;
+    std::vector<std::unique_ptr<SceneCameraHandle>> m_CameraHandles;
+    CameraLists m_CameraLists;
+    std::unique_ptr<CameraDirector> m_pDirector;
+    std::unique_ptr<LensFlares> m_pLensFlares;
+    std::unique_ptr<Pond> m_pPond;
+    std::unique_ptr<Pond> m_pPond2;
+    // Waves added to the pond at start-up; ApplyParameter retunes these.
+    int m_PondWaves = 0;
+    // Waterfall sway first, then tree, bush and grass sway.
+    std::vector<std::unique_ptr<PlantSway>> m_PlantSway;
+    std::vector<std::pair<GeomObject*, std::unique_ptr<PondSurfaceModifier>>> m_FoamModifiers;
+    std::unique_ptr<ParticleSystem> m_pWaterParticles1;
+    std::unique_ptr<ParticleSystem> m_pWaterParticles2;
+    std::array<float, 2> m_ParticlesLastUpdate{};
+    std::array<bool, 2> m_ParticlesUpdated{};
+    std::unique_ptr<WheelAnimation> m_pWheel;
+    ShowSoundScene m_SoundScene;
+    AmbientSounds m_Sounds;
+    float m_MaxBrightness = 1.0f;
+    ID3DXFont* m_pFont = nullptr;
+    DWORD m_FpsCounterStart = 0;
+    int32_t m_ShowFps = 0;
+
+    // The render passes' nodes, looked up on the first frame.
+    bool m_PassNodesLookedUp = false;
+    std::array<GeomObject*, 7> m_WaterGroup{};
+    bool m_WaterGroupPrepared = false;
+    std::array<GeomObject*, 2> m_Foam{};
+    GeomObject* m_pSun = nullptr;
+};

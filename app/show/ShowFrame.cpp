@@ -1,0 +1,157 @@
+// The frame: the update that turns the wheel and runs the camera director,
+// and the render passes that draw the scenes and the special objects in their
+// fixed order with fixed render states.
+#include "app/show/ShowApp.h"
+
+#include "Engine/Effects/LensFlares.h"
+#include "Engine/Effects/ParticleSystem.h"
+#include "Engine/GeomEngine/Scene.h"
+#include "Engine/GeomEngine/SceneModifier.h"
+#include "Engine/GeomEngine/TextureSettings.h"
+#include "app/wheel/WheelAnimation.h"
+
+#include <timeapi.h>
+
+namespace {
+
+// Drawn in their own pass, in this order.
+constexpr const char* kWaterGroupNames[] = {"Waterfall0",   "Waterfall02",  "Waterfall03",
+                                            "Waterfall04",  "Waterstone01", "Waterstone02",
+                                            "Waterstone03"};
+constexpr const char* kFoamNames[] = {"Pena01", "Pena02"};
+
+void DrawNode(IDirect3DDevice8* device, GeomObject& node) {
+    for (UINT mesh = 0; mesh < node.CurrentMeshes().size(); ++mesh) {
+        node.Draw(device, mesh);
+    }
+}
+
+// Shows the nodes, draws each, hides them again.
+template <size_t N> void DrawHiddenNodes(IDirect3DDevice8* device, std::array<GeomObject*, N>& nodes) {
+    for (GeomObject* node : nodes) {
+        if (node != nullptr) {
+            Scene::SetVisible(*node, true);
+            DrawNode(device, *node);
+            Scene::SetVisible(*node, false);
+        }
+    }
+}
+
+} // namespace
+
+HRESULT ShowApp::UpdateScene() {
+    if (m_pMainScene1 == nullptr) {
+        return S_OK;
+    }
+    const float sceneTime = float(timeGetTime()) * 0.001f;
+    TextureSettings::CurrentTime = sceneTime;
+    SceneModifier::SetClock(GetTime());
+    if (m_pWheel != nullptr) {
+        m_pWheel->UpdateFrame(sceneTime);
+    }
+    if (m_pDirector != nullptr) {
+        m_pDirector->UpdateCameraDirector();
+    }
+    return S_OK;
+}
+
+void ShowApp::LookUpPassNodes() {
+    if (m_PassNodesLookedUp) {
+        return;
+    }
+    m_PassNodesLookedUp = true;
+    for (size_t i = 0; i < m_WaterGroup.size(); ++i) {
+        m_WaterGroup[i] = FindGeometry(*m_pMainScene1, kWaterGroupNames[i], false);
+    }
+    for (size_t i = 0; i < m_Foam.size(); ++i) {
+        m_Foam[i] = FindGeometry(*m_pMainScene1, kFoamNames[i], false);
+    }
+    m_pSun = FindGeometry(*m_pMainScene1, "Sun01", false);
+}
+
+HRESULT ShowApp::DrawScene() {
+    if (m_pMainScene1 == nullptr) {
+        return S_OK;
+    }
+    LookUpPassNodes();
+    SceneCamera* camera = m_pMainScene1->ActiveCamera();
+    if (camera != nullptr) {
+        camera->ApplyViewAndProjection(m_pd3dDevice);
+    }
+    if (const HRESULT hr = RenderPondEnvironment(); FAILED(hr)) {
+        return hr;
+    }
+    m_pMainScene1->Render(m_pd3dDevice);
+    DrawPond();
+    DrawFoam();
+    m_pMainScene2->Render(m_pd3dDevice);
+    DrawWaterGroup();
+
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    m_pd3dDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
+    if (m_pLensFlares != nullptr && camera != nullptr) {
+        const D3DVECTOR eye = camera->WorldPosition();
+        m_pLensFlares->Render(D3DXVECTOR3(eye.x, eye.y, eye.z));
+    }
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    DrawSun();
+    UpdateAndDrawParticles();
+    if (camera != nullptr) {
+        m_Sounds.UpdateFrame(camera->World(), camera->View(), camera->Projection());
+    }
+    return S_OK;
+}
+
+void ShowApp::DrawFoam() {
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    DrawHiddenNodes(m_pd3dDevice, m_Foam);
+}
+
+void ShowApp::DrawWaterGroup() {
+    if (m_WaterGroup[0] == nullptr) {
+        return;
+    }
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_pd3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    if (!m_WaterGroupPrepared) {
+        m_WaterGroupPrepared = true;
+        for (GeomObject* node : m_WaterGroup) {
+            if (node != nullptr) {
+                node->SetZWrite(FALSE);
+            }
+        }
+    }
+    DrawHiddenNodes(m_pd3dDevice, m_WaterGroup);
+}
+
+void ShowApp::DrawSun() {
+    if (m_pSun == nullptr) {
+        return;
+    }
+    m_pd3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    m_pd3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_pd3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    std::array<GeomObject*, 1> sun = {m_pSun};
+    DrawHiddenNodes(m_pd3dDevice, sun);
+    m_pd3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    m_pd3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+}
+
+void ShowApp::UpdateAndDrawParticles() {
+    const float sceneTime = TextureSettings::CurrentTime;
+    for (int which = 1; which <= 2; ++which) {
+        ParticleSystem* system = WaterParticles(which);
+        if (system == nullptr) {
+            continue;
+        }
+        const size_t i = size_t(which - 1);
+        if (!m_ParticlesUpdated[i]) {
+            m_ParticlesUpdated[i] = true;
+            m_ParticlesLastUpdate[i] = sceneTime;
+        }
+        system->Update(sceneTime - m_ParticlesLastUpdate[i]);
+        m_ParticlesLastUpdate[i] = sceneTime;
+        system->Render();
+    }
+}
