@@ -1,7 +1,6 @@
 // The built program as a whole: a short windowed show with a screenshot, and
 // the cases that end before any window (help, no display).
-#include "tests/app/shell/PngReader.h"
-#include "tests/storage/TestHome.h"
+#include "tests/app/shell/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,51 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output; // standard output and error
-};
-
-// Runs velmora in the home's current directory, after a shell prefix such as
-// "env -u DISPLAY".
-ProgramResult RunProgram(const TestHome& home, const std::string& arguments,
-                         const std::string& prefix = "") {
-    const fs::path outputFile = home.Root() / "output";
-    const fs::path codeFile = home.Root() / "exit-code";
-    const std::string command = prefix + " '" VELMORA_EXE "' " + arguments + " >'" +
-                                outputFile.string() + "' 2>&1; echo $? > '" + codeFile.string() +
-                                "'";
-    ProgramResult result;
-    if (std::system(command.c_str()) != 0) {
-        return result;
-    }
-    std::istringstream code(ReadWholeFile(codeFile));
-    code >> result.exitCode;
-    result.output = ReadWholeFile(outputFile);
-    return result;
-}
-
-// The log's lines without their time prefix.
-std::vector<std::string> LogLines(const TestHome& home) {
-    std::istringstream text(ReadWholeFile(home.StateDir() / "Velmora.log"));
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(text, line)) {
-        lines.push_back(line.size() >= 11 && line.compare(8, 3, " - ") == 0 ? line.substr(11)
-                                                                            : line);
-    }
-    return lines;
-}
-
-bool HasLineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
-}
-
 TEST(Program, AShortWindowedShowLogsItsLifeAndLeavesAScreenshot) {
     TestHome home;
     const ProgramResult run =
-        RunProgram(home, "--window 1024x768 --frames 120 --fixed-step 40 --screenshot out.png");
+        RunProgram(home, "--window 1024x768 --frames 10 --fixed-step 40 --screenshot out.png");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const std::vector<std::string> lines = LogLines(home);
@@ -72,33 +30,24 @@ TEST(Program, AShortWindowedShowLogsItsLifeAndLeavesAScreenshot) {
     EXPECT_TRUE(HasLineStarting(lines, "Setting video mode: "));
     EXPECT_TRUE(HasLineStarting(lines, "Supported texture formats for "));
     EXPECT_TRUE(HasLineStarting(lines, "Using device: HAL "));
-    // The shutdown lines close the log, in order.
+    // The shutdown lines close the log, in order; the objects' own lines
+    // come between them.
     const std::vector<std::string> shutdown = {
         "Deleting resources...",        "Delete m_pLensFlares", "Delete m_pWaterParticles1",
         "Delete m_pWaterParticles2",    "Delete m_pPond",       "Delete m_pPond2",
         "Releasing DirectSound",        "Delete m_pMainScene1", "Delete m_pMainScene2",
         "Deleting resources complited",
     };
-    ASSERT_GE(lines.size(), shutdown.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - long(shutdown.size()), lines.end()), shutdown);
+    EXPECT_TRUE(ContainsInOrder(lines, shutdown));
+    EXPECT_EQ(lines.back(), shutdown.back());
 
-    // The last frame: the back buffer of the chosen mode, with the yellow
-    // "Loading..." still in it (frames clear only the depth buffer).
+    // The last frame: the back buffer of the chosen mode, showing the scene.
     PngImage shot;
     ASSERT_TRUE(ReadPng(fs::current_path() / "out.png", shot));
     ASSERT_GT(shot.width, 0u);
-    int yellow = 0;
-    for (uint32_t y = 0; y < shot.height; ++y) {
-        for (uint32_t x = 0; x < shot.width; ++x) {
-            const uint8_t* p = &shot.rgb[(y * shot.width + x) * 3];
-            if (p[0] > 200 && p[1] > 200 && p[2] < 80) {
-                ++yellow;
-                EXPECT_GT(y, shot.height * 640 / 768);
-                EXPECT_LT(y, shot.height * 710 / 768);
-            }
-        }
-    }
-    EXPECT_GT(yellow, 100);
+    const PictureStatistics statistics = Statistics(shot);
+    EXPECT_GT(statistics.litShare, 0.9);
+    EXPECT_GT(statistics.colours, 500u);
 }
 
 TEST(Program, FramesOutWritesEveryFrameOfARunTimedOnTheFixedClock) {

@@ -1,0 +1,124 @@
+// Scene assembly against the embedded content on the OpenGL device: how the
+// settings choose the water, which modifiers exist, the per-blade materials,
+// and the objects released at shutdown.  Needs a display.
+#include "app/show/ShowApp.h"
+
+#include "Engine/Effects/Pond.h"
+#include "Engine/GeomEngine/Scene.h"
+#include "tests/Engine/D3DApplication/MemoryLog.h"
+#include "tests/app/show/ShowSettings.h"
+#include "tests/storage/TestHome.h"
+
+#include <host/clock.h>
+#include <host/display.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class TestShow : public ShowApp {
+public:
+    TestShow() {
+        SetLog(log);
+        Controls().LoadResource(ControlTable::kDefaultResourceId);
+        RunOptions options;
+        options.windowed = true;
+        options.windowWidth = 640;
+        options.windowHeight = 480;
+        options.frames = 2;
+        options.fixedStepMs = 40;
+        SetRunOptions(options);
+    }
+    MemoryLog log;
+};
+
+class ShowAssemblyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(host::OpenDisplay(&reason)) << reason;
+        setenv("VELMORA_DIALOG_ANSWER", "1", 1);
+        host::Clock::SetFixedStep(40);
+    }
+    void TearDown() override { host::Clock::SetReal(); }
+
+    TestHome home_;
+};
+
+TEST_F(ShowAssemblyTest, TheWaterTypeChoosesThePondsImages) {
+    struct Case {
+        int32_t waterType;
+        int32_t disableEnvironment;
+        float refraction, reflection;
+    };
+    // 3 is no known type and means refraction only; a disabled environment
+    // forces type 0 whatever was chosen.
+    const Case cases[] = {{0, 0, 1, 0}, {1, 0, 0, 1}, {2, 0, 1, 1}, {3, 0, 1, 0}, {2, 1, 1, 0}};
+    for (const Case& c : cases) {
+        SaveShowSettings({{"WaterType", c.waterType}, {"DisableEnvironment", c.disableEnvironment}});
+        TestShow show;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        EXPECT_EQ(show.Controls().Get("EnableRefraction"), c.refraction) << c.waterType;
+        EXPECT_EQ(show.Controls().Get("EnableReflection"), c.reflection) << c.waterType;
+        EXPECT_EQ(show.Controls().Get("EnableLightWater"), 0.0f);
+        ASSERT_NE(show.MainPond(), nullptr);
+        EXPECT_NE(show.LightPond(), nullptr);
+        if (c.disableEnvironment != 0) {
+            EXPECT_EQ(show.Settings().Get("WaterType").AsInt(), 0);
+        }
+        EXPECT_EQ(show.Run(), 0);
+    }
+}
+
+TEST_F(ShowAssemblyTest, PlantAnimationOffLeavesOnlyTheFoamRidingTheWaves) {
+    SaveShowSettings({{"EnablePlantAnimation", 1}});
+    {
+        TestShow show;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        // Three waterfalls and 199 each of branches, bushes and grass tufts.
+        EXPECT_EQ(show.PlantSwayCount(), 3u + 3u * 199u);
+        EXPECT_EQ(show.FoamModifierCount(), 2u);
+        EXPECT_EQ(show.Run(), 0);
+    }
+    SaveShowSettings({{"EnablePlantAnimation", 0}});
+    TestShow show;
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    EXPECT_EQ(show.PlantSwayCount(), 0u);
+    EXPECT_EQ(show.FoamModifierCount(), 2u);
+    EXPECT_EQ(show.Run(), 0);
+}
+
+TEST_F(ShowAssemblyTest, BladesGetMaterialsOfTheirOwnOnlyWithLightmaps) {
+    for (int32_t lightmaps : {1, 0}) {
+        SaveShowSettings({{"EnableLightmaps", lightmaps}});
+        TestShow show;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        ASSERT_NE(show.MainScene(), nullptr);
+        EXPECT_EQ(show.MainScene()->FindMaterial("wood01_Lopatka07_1") != nullptr, lightmaps != 0);
+        EXPECT_EQ(show.MainScene()->FindMaterial("wood01_Spitca2_08_1") != nullptr,
+                  lightmaps != 0);
+        EXPECT_EQ(show.Run(), 0);
+    }
+}
+
+TEST_F(ShowAssemblyTest, SwitchedOffObjectsAreAbsentAndEverythingGoesAtShutdown) {
+    SaveShowSettings({{"DisableSound", 1}});
+    TestShow show;
+    show.Controls().Get("EnableLensFlares") = 0.0f;
+    show.Controls().Get("EnableWaterParticles2") = 0.0f;
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    EXPECT_EQ(show.Flares(), nullptr);
+    EXPECT_NE(show.WaterParticles(1), nullptr);
+    EXPECT_EQ(show.WaterParticles(2), nullptr);
+    EXPECT_EQ(show.Sounds().Slot(1)->HasBuffer(), false);
+    ASSERT_NE(show.Director(), nullptr);
+    EXPECT_EQ(show.Run(), 0);
+    EXPECT_EQ(show.MainScene(), nullptr);
+    EXPECT_EQ(show.BackgroundScene(), nullptr);
+    EXPECT_EQ(show.MainPond(), nullptr);
+    EXPECT_EQ(show.WaterParticles(1), nullptr);
+}
+
+} // namespace
