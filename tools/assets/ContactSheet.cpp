@@ -52,6 +52,7 @@ std::vector<NamedImage> CatalogueTextures() {
     out.push_back({"BankRock", BankRock()});
     out.push_back({"WetRock", WetRock()});
     out.push_back({"LeafCluster", LeafCluster()});
+    out.push_back({"LeafCanopy", LeafCanopy()});
     out.push_back({"ConiferBranch", ConiferBranch()});
     out.push_back({"GrassBlades", GrassBlades()});
     out.push_back({"Reeds", Reeds()});

@@ -1,6 +1,7 @@
 // Branch cards for the broadleaf and conifer trees and the bushes.
 #include "tools/imagegen/Composite.h"
 #include "tools/imagegen/Filters.h"
+#include "tools/imagegen/Noise.h"
 #include "tools/imagegen/Random.h"
 #include "tools/imagegen/Shapes.h"
 #include "tools/imagegen/Textures.h"
@@ -58,6 +59,42 @@ Fit FitInto(float minX, float minY, float maxX, float maxY, float size, float ma
     const Vec2 used{(maxX - minX) * k, (maxY - minY) * k};
     return {k, Vec2{margin + (size - 2 * margin - used.x) * 0.5f - minX * k,
                     margin + (size - 2 * margin - used.y) * 0.5f - minY * k}};
+}
+
+// One leaf from base to tip with its midrib, lit edge and a soft shadow
+// cast on what is already drawn; tone darkens leaves further back.
+void DrawLeaf(Image& image, Vec2 base, Vec2 tip, float hw, Rgba color, float tone) {
+    const float s = float(image.Width());
+    const float shadowOffset = 2.5f * s / 256.0f;
+    const Vec2 axis = tip - base;
+    const float len = Length(axis);
+    const Box box = Around(base, tip, hw + shadowOffset + 3);
+    Stamp(
+        image, box.x0, box.y0, box.x1, box.y1,
+        [&](Vec2 p) {
+            const float d =
+                LeafDistance(p - Vec2{shadowOffset, shadowOffset * 1.3f}, base, tip, hw);
+            return Rgba{0.55f, 0.6f, 0.55f, Coverage(d, 4.0f * s / 256.0f)};
+        },
+        Blend::Multiply, Edges::Clip);
+    Stamp(
+        image, box.x0, box.y0, box.x1, box.y1,
+        [&](Vec2 p) {
+            const float d = LeafDistance(p, base, tip, hw);
+            const float cov = Coverage(d);
+            if (cov <= 0)
+                return Rgba{0, 0, 0, 0};
+            const Vec2 bp = p - base;
+            const float t = Clamp01((bp.x * axis.x + bp.y * axis.y) / (len * len));
+            const float side = (bp.x * axis.y - bp.y * axis.x) / len; // from the midrib
+            Rgba c = Scale(color, tone * (side > 0 ? 1.08f : 0.86f) * (0.9f + 0.2f * t));
+            c = Lerp(c, Scale(color, 1.35f),
+                     0.6f * (1.0f - SmoothStep(0.3f, 0.9f * s / 256.0f + 0.3f, std::fabs(side))));
+            c = Scale(c, 1.0f - 0.25f * Clamp01(1.0f + d / (1.5f * s / 256.0f))); // darker rim
+            c.a = cov;
+            return c;
+        },
+        Blend::Over, Edges::Clip);
 }
 
 } // namespace
@@ -137,46 +174,11 @@ Image LeafCluster(int size, uint32_t seed) {
     Image image(size, size, Rgba{0, 0, 0, 0});
     std::sort(leaves.begin(), leaves.end(),
               [](const Leaf& a, const Leaf& b) { return a.depth < b.depth; });
-    const float shadowOffset = 2.5f * s / 256.0f;
     for (const Twig& t : twigs)
         DrawTwig(image, {fit(t.a), fit(t.b), t.ra * fit.k, t.rb * fit.k}, Rgb8(78, 58, 40));
-    for (const Leaf& l : leaves) {
-        const Vec2 base = fit(l.base), tip = fit(l.tip);
-        const float hw = l.halfWidth * fit.k;
-        const Vec2 axis = tip - base;
-        const float len = Length(axis);
-        const Box box = Around(base, tip, hw + shadowOffset + 3);
-        // The leaf's shadow on what is already drawn, then the leaf.
-        Stamp(
-            image, box.x0, box.y0, box.x1, box.y1,
-            [&](Vec2 p) {
-                const float d =
-                    LeafDistance(p - Vec2{shadowOffset, shadowOffset * 1.3f}, base, tip, hw);
-                return Rgba{0.55f, 0.6f, 0.55f, Coverage(d, 4.0f * s / 256.0f)};
-            },
-            Blend::Multiply, Edges::Clip);
-        const float tone = 0.72f + 0.38f * l.depth;
-        Stamp(
-            image, box.x0, box.y0, box.x1, box.y1,
-            [&](Vec2 p) {
-                const float d = LeafDistance(p, base, tip, hw);
-                const float cov = Coverage(d);
-                if (cov <= 0)
-                    return Rgba{0, 0, 0, 0};
-                const Vec2 bp = p - base;
-                const float t = Clamp01((bp.x * axis.x + bp.y * axis.y) / (len * len));
-                const float side =
-                    (bp.x * axis.y - bp.y * axis.x) / len; // signed distance from the midrib
-                Rgba c = Scale(l.color, tone * (side > 0 ? 1.08f : 0.86f) * (0.9f + 0.2f * t));
-                c = Lerp(c, Scale(l.color, 1.35f),
-                         0.6f *
-                             (1.0f - SmoothStep(0.3f, 0.9f * s / 256.0f + 0.3f, std::fabs(side))));
-                c = Scale(c, 1.0f - 0.25f * Clamp01(1.0f + d / (1.5f * s / 256.0f))); // darker rim
-                c.a = cov;
-                return c;
-            },
-            Blend::Over, Edges::Clip);
-    }
+    for (const Leaf& l : leaves)
+        DrawLeaf(image, fit(l.base), fit(l.tip), l.halfWidth * fit.k, l.color,
+                 0.72f + 0.38f * l.depth);
     return image;
 }
 
@@ -240,6 +242,69 @@ Image ConiferBranch(int size, uint32_t seed) {
             }
         }
     }
+    return image;
+}
+
+Image LeafCanopy(int size, uint32_t seed) {
+    CheckTextureSize(size);
+    procgen::Rng rng(seed);
+    const float s = float(size);
+    // The crown's outline: a central mass and lumps round it (unit frame).
+    struct Lump {
+        Vec2 c;
+        float r;
+    };
+    std::vector<Lump> lumps = {{{0.5f, 0.54f}, 0.3f}};
+    for (int i = 0; i < 7; ++i) {
+        const float a = 2 * 3.14159265f * (i + rng.Range(0.0f, 0.7f)) / 7;
+        const float d = rng.Range(0.16f, 0.24f), r = rng.Range(0.12f, 0.17f);
+        lumps.push_back({{0.5f + d * std::cos(a), 0.52f + 0.85f * d * std::sin(a)}, r});
+    }
+    auto inside = [&](Vec2 p) {
+        float d = 1e9f;
+        for (const Lump& l : lumps)
+            d = std::min(d, DiscDistance(p, l.c, l.r));
+        return d; // negative inside
+    };
+    Image image(size, size, Rgba{0, 0, 0, 0});
+    // The shaded depth of the crown behind the outer leaves, with a few gaps.
+    image.ForEach([&](int, int, float u, float v, Rgba& c) {
+        const float d = inside({u, v});
+        const float gaps = ValueNoise(u, v, 12, 12, seed + 1);
+        if (d < -0.04f && gaps > 0.3f)
+            c = Scale(Rgb8(34, 54, 26), 0.8f + 0.4f * (1.0f - v));
+    });
+    const Rgba greens[] = {Rgb8(58, 92, 34), Rgb8(72, 106, 38), Rgb8(88, 118, 44), Rgb8(66, 98, 44),
+                           Rgb8(116, 128, 50)};
+    struct Placed {
+        Vec2 base, tip;
+        float hw, depth;
+        Rgba color;
+    };
+    std::vector<Placed> leaves;
+    // Leaves are sized in texture space, so their number does not depend on
+    // the size; they stay clear of the card's border for clamp addressing.
+    constexpr int kLeaves = 1500;
+    while (int(leaves.size()) < kLeaves) {
+        const Vec2 p{rng.Range(0.08f, 0.92f), rng.Range(0.08f, 0.92f)};
+        const float d = inside(p);
+        if (d > -0.01f)
+            continue;
+        // Outer leaves are in front; the top of the crown catches the light.
+        const float depth = Clamp01(-d / 0.12f);
+        const float a = rng.Range(0, 2 * 3.14159265f);
+        const float len = rng.Range(0.045f, 0.07f);
+        Rgba c = greens[rng.Below(4)];
+        if (rng.Unit() < 0.08f)
+            c = greens[4];
+        c = Scale(c, rng.Range(0.85f, 1.12f) * (0.8f + 0.4f * (1.0f - p.y)));
+        leaves.push_back({p * s, (p + Vec2{std::cos(a), std::sin(a)} * len) * s,
+                          len * rng.Range(0.28f, 0.36f) * s, 1.0f - depth, c});
+    }
+    std::sort(leaves.begin(), leaves.end(),
+              [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    for (const Placed& l : leaves)
+        DrawLeaf(image, l.base, l.tip, l.hw, l.color, 0.7f + 0.4f * l.depth);
     return image;
 }
 

@@ -190,10 +190,14 @@ Image PondBed(int size, uint32_t seed) {
         const float weed =
             SmoothStep(0.82f, 0.95f, strands) * patches * SmoothStep(0.1f, 0.45f, depth);
         c = Lerp(c, Rgb8(44, 66, 30), 0.85f * weed);
-        // Darker and greener towards the middle.
-        c = Scale(c, 1.0f - 0.72f * std::pow(depth, 1.2f));
-        c = Lerp(c, Rgba{c.r * 0.8f, c.g * 1.05f, c.b * 1.1f, 1}, depth);
-        height.At(x, y) = h * 3.0f * scale;
+        // Seen through the water: the bed fades into a green-brown murk
+        // that deepens towards the middle, with faint bands of light.
+        c = Scale(c, 1.0f - 0.55f * std::pow(depth, 1.2f));
+        const float murk = 0.45f + 0.45f * depth;
+        c = Lerp(c, Lerp(Rgb8(56, 76, 58), Rgb8(24, 44, 42), depth), murk);
+        const float bands = Ridged(u, v, {5, 5, 2, 0.5f, seed + 7});
+        c = Scale(c, 1.0f + 0.18f * SmoothStep(0.7f, 0.95f, bands) * (1.0f - 0.6f * depth));
+        height.At(x, y) = h * 3.0f * scale * (1.0f - murk);
     });
     Shade(image, height, 0.6f);
     CoolForWarmAmbient(image);

@@ -104,6 +104,10 @@ Image WetRock(int size = 256, uint32_t seed = 15);
 // trees and bushes.
 Image LeafCluster(int size = 256, uint32_t seed = 16);
 
+// A broadleaf crown seen from the side: a dense, lumpy round mass of leaves,
+// darker inside and below, with a few gaps; for the crown cards of trees.
+Image LeafCanopy(int size = 256, uint32_t seed = 27);
+
 // A conifer branch: a stem with dense needles, dark blue-green.
 Image ConiferBranch(int size = 256, uint32_t seed = 17);
 

@@ -58,14 +58,42 @@ MeshBuilder Branch(float len, float width, float droop) {
     return m;
 }
 
+// The hills' surface: the clearing's ground out to 37 m from its centre,
+// then rising and rolling towards the horizon.
+float HillHeight(float x, float y) {
+    const float dy = y - 200, r = std::sqrt(x * x + dy * dy);
+    const float z = GroundHeight(x, y) - 8;
+    if (r < 3700)
+        return z;
+    const float a = std::atan2(dy, x), t = std::sqrt((r - 3300) / 60000);
+    const float rise = 900 * std::min(1.0f, t * 3) + 1600 * t;
+    const float roll =
+        (260 + 900 * t) * (0.5f + 0.5f * std::sin(3 * a + 1.3f)) * std::sin(5 * a + t * 7);
+    return z + (rise + roll) * std::min(1.0f, (r - 3700) / 6000);
+}
+
+// A broadleaf crown round (0, 0, centre): `count` crossed vertical cards
+// of the canopy picture, radius r, a little flattened.
+MeshBuilder Crown(float centre, float r, float turn, int count) {
+    MeshBuilder m;
+    for (int c = 0; c < count; ++c) {
+        const float a = turn + kPi * c / count;
+        const Vec3 d{std::cos(a) * r, std::sin(a) * r, 0};
+        const Vec3 lo{0, 0, centre - 0.8f * r}, hi{0, 0, centre + 0.8f * r};
+        m.AddQuad({lo - d, lo + d, hi + d, hi - d}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
+    }
+    return m;
+}
+
 } // namespace
 
 SceneFileWriter BackgroundScene() {
     SceneAssembler scene;
     LitMaterial(scene, "Hills", "Grass01.jpg");
-    CutoutMaterial(scene, "TreeLine", "TreeLine01.jpg");
+    CutoutMaterial(scene, "TreeLine", "TreeLine01.jpg", true);
     LitMaterial(scene, "Bark", "Bark01.jpg");
     CutoutMaterial(scene, "Leaves", "Leaves01.jpg");
+    CutoutMaterial(scene, "Canopy", "Canopy01.jpg");
     CutoutMaterial(scene, "Conifer", "Conifer01.jpg");
     CutoutMaterial(scene, "Grass", "GrassTuft01.jpg");
 
@@ -79,13 +107,7 @@ SceneFileWriter BackgroundScene() {
                 const float a = -2 * kPi * s;
                 const float r = 3300 + 60000 * t * t;
                 const float x = r * std::cos(a), y = 200 + r * std::sin(a);
-                const float rise = 900 * std::min(1.0f, t * 3) + 1600 * t;
-                const float roll = (260 + 900 * t) * (0.5f + 0.5f * std::sin(3 * a + 1.3f)) *
-                                   std::sin(5 * a + t * 7);
-                const float z = r < 3700 ? GroundHeight(x, y) - 8
-                                         : GroundHeight(x, y) - 8 +
-                                               (rise + roll) * std::min(1.0f, (r - 3700) / 6000);
-                return Vec3{x, y, z};
+                return Vec3{x, y, HillHeight(x, y)};
             },
             [](float s, float t) {
                 return Uv{s * 120, t * 60};
@@ -109,7 +131,9 @@ SceneFileWriter BackgroundScene() {
     }
 
     Lcg rng{20261208};
-    // Trees round the clearing: a trunk and seven branch cards each.
+    // Trees round the clearing: a tapering trunk, a crown (broadleaf) or
+    // static rings of branches (conifer), and the swaying branch cards,
+    // seven a tree.
     int branch = 0, tree = 0;
     while (branch < 199) {
         const float a = 2 * kPi * (tree + rng.Range(0.1f, 0.9f)) / 29;
@@ -121,11 +145,32 @@ SceneFileWriter BackgroundScene() {
         const std::string trunk = PlantName("Trunk", tree);
         scene.Object(trunk, "", Translation(base));
         MeshBuilder tm;
-        tm.AddTube({0, 0, 0}, {0, 0, height}, conifer ? 22 : 30, 6, 8, 2, 1.0f / 300, false);
+        tm.AddTube({0, 0, 0}, {0, 0, height}, conifer ? 34 : 46, conifer ? 5 : 12, 8, 2, 1.0f / 300,
+                   false);
         scene.Mesh(trunk, std::move(tm), "Bark");
+        const std::string crown = PlantName("Crown", tree);
+        scene.Object(crown, "", Translation(base));
+        if (conifer) {
+            MeshBuilder cm;
+            for (int ring = 0; ring < 6; ++ring) {
+                const float h = height * (0.25f + 0.12f * ring), len = 560 - 80 * ring;
+                for (int k = 0; k < 5; ++k) {
+                    const float turn = 2 * kPi * (k + 0.5f * (ring % 2)) / 5;
+                    const Vec3 dir{std::cos(turn), std::sin(turn), 0};
+                    const Vec3 side{-dir.y * 130, dir.x * 130, 0}, at{0, 0, h};
+                    const Vec3 tip = at + dir * len + Vec3{0, 0, -60};
+                    cm.AddQuad({at - side, tip - side, tip + side, at + side},
+                               {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+                }
+            }
+            scene.Mesh(crown, std::move(cm), "Conifer");
+        } else {
+            const float cr = rng.Range(380, 480);
+            scene.Mesh(crown, Crown(height * 0.7f, cr, a, 3), "Canopy");
+        }
         const int count = std::min(7, 199 - branch);
         for (int b = 0; b < count; ++b, ++branch) {
-            const float h = height * (conifer ? 0.3f + 0.1f * b : 0.45f + 0.08f * b);
+            const float h = height * (conifer ? 0.3f + 0.1f * b : 0.5f + 0.06f * b);
             const float turn = a + kPi + 2 * kPi * b / count + rng.Range(-0.4f, 0.4f);
             const float len = conifer ? 520 - 55 * b : rng.Range(380, 520);
             const float lift = conifer ? -0.25f : rng.Range(0.15f, 0.45f);
@@ -139,13 +184,27 @@ SceneFileWriter BackgroundScene() {
         }
         ++tree;
     }
+    // The forest beyond on the rising hills: trunks and crowns that do not
+    // sway, denser than the ring in front.
+    for (int i = 0; i < 64; ++i) {
+        const float a = 2 * kPi * (i + rng.Range(0.0f, 0.9f)) / 64;
+        const float r = rng.Range(3600, 5200);
+        const float x = r * std::cos(a), y = 200 + r * std::sin(a);
+        const float height = rng.Range(1100, 1700);
+        const std::string name = PlantName("Tree", i);
+        scene.Object(name, "", Translation({x, y, HillHeight(x, y) - 10}));
+        MeshBuilder m;
+        m.AddTube({0, 0, 0}, {0, 0, height * 0.7f}, 50, 20, 6, 2, 1.0f / 300, false);
+        scene.Mesh(name, std::move(m), "Bark");
+        scene.Mesh(name, Crown(height * 0.68f, rng.Range(450, 620), a, 3), "Canopy");
+    }
     // Bushes at the clearing's edge.
     for (int i = 0; i < 60; ++i) {
         const float a = 2 * kPi * (i + rng.Range(0, 1)) / 60, r = rng.Range(1900, 2700);
         const float x = r * std::cos(a), y = 200 + r * std::sin(a);
         scene.Object(PlantName("cust", i), "", Translation({x, y, GroundHeight(x, y) - 5}));
-        scene.Mesh(PlantName("cust", i), Cards(3, rng.Range(160, 260), rng.Range(120, 200), a),
-                   "Leaves");
+        scene.Mesh(PlantName("cust", i), Cards(3, rng.Range(180, 280), rng.Range(140, 220), a),
+                   "Canopy");
     }
     // Grass tufts over the meadow, kept off the water and the house.
     for (int i = 0, placed = 0; placed < 120 && i < 2000; ++i) {

@@ -39,6 +39,8 @@ const std::map<std::string, Entry>& Catalogue() {
         {"WetRock01.jpg", {256, [] { return EncodeJpeg(WetRock(256, 15)); }}},
         {"Leaves01.jpg",
          {256, [] { return EncodeJpeg(ColorKeyed(LeafCluster(256, 16)), JpegKind::Cutout); }}},
+        {"Canopy01.jpg",
+         {256, [] { return EncodeJpeg(ColorKeyed(LeafCanopy(256, 27)), JpegKind::Cutout); }}},
         {"Conifer01.jpg",
          {256, [] { return EncodeJpeg(ColorKeyed(ConiferBranch(256, 17)), JpegKind::Cutout); }}},
         {"GrassTuft01.jpg",
@@ -86,11 +88,13 @@ void LitMaterial(SceneAssembler& scene, const std::string& name, const std::stri
     scene.Material(m);
 }
 
-void CutoutMaterial(SceneAssembler& scene, const std::string& name, const std::string& image) {
+void CutoutMaterial(SceneAssembler& scene, const std::string& name, const std::string& image,
+                    bool wrapU) {
     MaterialDesc m;
     m.name = name;
     m.slot = MapSlot::DiffuseAlpha;
-    m.diffuse = UseImage(scene, image, 0x29);
+    // Colour key (bit 0), v clamped (bits 4-5), u clamped (bits 2-3) or wrapped.
+    m.diffuse = UseImage(scene, image, wrapU ? 0x21 : 0x29);
     m.twoSided = true;
     scene.Material(m);
 }

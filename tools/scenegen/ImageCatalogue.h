@@ -15,7 +15,9 @@ TextureRef UseImage(SceneAssembler& scene, const std::string& name, WORD flags =
 // A lit material with a diffuse map; its light map is baked per mesh.
 void LitMaterial(SceneAssembler& scene, const std::string& name, const std::string& image,
                  bool twoSided = false);
-// A colour-keyed cut-out (diffuse-alpha, clamped), lit, two-sided.
-void CutoutMaterial(SceneAssembler& scene, const std::string& name, const std::string& image);
+// A colour-keyed cut-out (diffuse-alpha, clamped), lit, two-sided; with
+// wrapU the picture repeats across (a band round the horizon).
+void CutoutMaterial(SceneAssembler& scene, const std::string& name, const std::string& image,
+                    bool wrapU = false);
 
 } // namespace scenegen

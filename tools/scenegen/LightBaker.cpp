@@ -24,6 +24,16 @@ void Basis(Vec3 n, Vec3& t, Vec3& b) {
     b = Cross(n, t);
 }
 
+// The point at (s, t) of a cell drawn as the triangles (0, 2, 1) and
+// (0, 3, 2) -- the way the mesh builder splits every quad -- so that a
+// texel lies on the surface that is drawn even where the quad is not flat;
+// a bilinear point could sink below it and see the surface as a shadow.
+Vec3 OnTriangles(const Vec3 (&c)[4], float s, float t) {
+    if (s >= t)
+        return c[0] + (c[1] - c[0]) * s + (c[2] - c[1]) * t;
+    return c[0] + (c[3] - c[0]) * t + (c[2] - c[3]) * s;
+}
+
 } // namespace
 
 imagegen::Rgba LightBaker::Shade(Vec3 p, Vec3 n, uint32_t seed, int ignore) const {
@@ -86,7 +96,7 @@ imagegen::Image LightBaker::Bake(const std::vector<LightPatch>& patches, const D
                 if (u < p.u0 || u >= p.u1 || v < p.v0 || v >= p.v1)
                     continue;
                 const float s = (u - p.u0) / (p.u1 - p.u0), t = (v - p.v0) / (p.v1 - p.v0);
-                const Vec3 pos = Lerp(Lerp(c[0], c[1], s), Lerp(c[3], c[2], s), t);
+                const Vec3 pos = OnTriangles(c, s, t);
                 const Vec3 n = Normalize(Lerp(Lerp(nn[0], nn[1], s), Lerp(nn[3], nn[2], s), t));
                 img.At(x, y) = Shade(pos, n, seed++ * 2654435761u, ignore);
             }

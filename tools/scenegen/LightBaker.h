@@ -18,8 +18,8 @@ struct LightSetup {
     imagegen::Rgba skyColor{0.72f, 0.84f, 1.0f, 1};
     float sunStrength = 1.05f;
     float skyStrength = 0.55f;
-    int sunRays = 3;
-    int skyRays = 5;
+    int sunRays = 6;
+    int skyRays = 16;
     float occlusionDistance = 400; // sky rays look this far
 };
 

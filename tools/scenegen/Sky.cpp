@@ -52,13 +52,19 @@ void AddSky(SceneAssembler& scene) {
     scene.Object("cloud1", "", Translation({0, 200, -2000}));
     scene.Mesh("cloud1", Dome(95000, 0.06f, 0.35f, 4, 2), "cloud1", {}, false);
 
-    // The sun's disc, facing the clearing, far out along the sun's direction.
-    scene.Material(Unlit(scene, "Sun01", "Sun01.jpg"));
+    // The sun's disc, facing the clearing along the sun's direction, inside
+    // the cloud layer (which meets that direction about 670 m out): it is
+    // drawn after the scene against the depth the clouds leave.  Its image
+    // is bright on black and its alpha the image's luminance, so that the
+    // black around the disc adds nothing and blends away alike.
+    MaterialDesc sunMaterial = Unlit(scene, "Sun01", "Sun01.jpg");
+    sunMaterial.slot = MapSlot::DiffuseAlpha;
+    scene.Material(sunMaterial);
     const Vec3 d = kToSun;
     const Vec3 right = Normalize(Cross(d, {0, 0, 1})), up = Cross(right, d);
-    scene.Object("Sun01", "", Basis(right, up, d * -1.0f, d * 105000));
+    scene.Object("Sun01", "", Basis(right, up, d * -1.0f, d * 55000));
     MeshBuilder sun;
-    const float h = 4200;
+    const float h = 2200;
     sun.AddQuad({{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
     scene.Mesh("Sun01", std::move(sun), "Sun01", {}, false);
 }

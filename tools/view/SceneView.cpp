@@ -70,6 +70,19 @@ void StartTracks(Scene& scene) {
     }
 }
 
+// The states the show sets once on its device before drawing: filtered
+// textures on the two stages the materials use, and the alpha test that
+// keeps the cut-out parts of cards out of the depth buffer.
+void SetShowDeviceStates(IDirect3DDevice8* device) {
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        device->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(stage, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    }
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ALPHAREF, 0);
+}
+
 } // namespace
 
 bool RenderView(const ViewRequest& request, host::Image& image, std::string& error) {
@@ -107,6 +120,7 @@ bool RenderView(const ViewRequest& request, host::Image& image, std::string& err
         return false;
     }
     ComPtr<IDirect3DDevice8> device(rawDevice);
+    SetShowDeviceStates(device.get());
 
     host::Clock::SetManual(kPlaybackStartMs);
     {

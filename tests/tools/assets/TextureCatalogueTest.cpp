@@ -49,6 +49,7 @@ const std::vector<Entry>& Catalogue() {
         {"BankRock", BankRock, Alpha::Opaque, true, true},
         {"WetRock", WetRock, Alpha::Opaque, true, true},
         {"LeafCluster", LeafCluster, Alpha::Cutout, false, false},
+        {"LeafCanopy", LeafCanopy, Alpha::Cutout, false, false},
         {"ConiferBranch", ConiferBranch, Alpha::Cutout, false, false},
         {"GrassBlades", GrassBlades, Alpha::Cutout, false, false},
         {"Reeds", Reeds, Alpha::Cutout, false, false},
@@ -191,7 +192,8 @@ TEST(TextureCatalogue, SmallerSizesShowTheSamePicture) {
 
 // Cards are used with clamp addressing: what touches the border smears.
 TEST(TextureCatalogue, CardsKeepTheirBordersClear) {
-    for (auto make : {+[] { return LeafCluster(); }, +[] { return ConiferBranch(); }}) {
+    for (auto make : {+[] { return LeafCluster(); }, +[] { return LeafCanopy(); },
+                      +[] { return ConiferBranch(); }}) {
         const Image img = make();
         const int n = img.Width();
         for (int i = 0; i < n; ++i) {
