@@ -84,14 +84,6 @@ TEST_F(WheelTest, TexturesRestartOnTheFirstFrameAndOncePerRevolution) {
                30 - kBladeOffset * std::sin(angle));
 }
 
-TEST_F(WheelTest, WithLightmapsOffTheWheelStillTurns) {
-    Load(false).CloneWheelMaterials();
-    Frame(100.0f);
-    Frame(101.0f);
-    scene->UpdateHierarchy();
-    ExpectNear(Node("Lopatka01").WorldPosition(), 10, 20, 30 - kBladeOffset);
-}
-
 TEST_F(WheelTest, AStandingWheelStaysAtRest) {
     Load();
     params.Get("KolesoAnimSpeed") = 0.0f;

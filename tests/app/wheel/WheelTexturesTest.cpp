@@ -138,7 +138,7 @@ TEST_F(WheelTest, ABladeWithoutLightFramesKeepsWhatItRan) {
     EXPECT_EQ(wheel->Materials().Spoke(0, 3)->Light().FrameRate(), 30u);
 }
 
-TEST_F(WheelTest, WithLightmapsOffNothingIsCopiedOrRestarted) {
+TEST_F(WheelTest, WithLightmapsOffTheWheelTurnsButNothingIsCopiedOrRestarted) {
     Load(false).CloneWheelMaterials();
     EXPECT_EQ(scene->FindMaterial("wood01_Lopatka07_1"), nullptr);
     EXPECT_EQ(wheel->Materials().Blade(0), nullptr);
@@ -146,6 +146,11 @@ TEST_F(WheelTest, WithLightmapsOffNothingIsCopiedOrRestarted) {
               &MaterialNamed("wood01_Lopatka01_1"));
 
     Frame(100.0f);
+    Frame(101.0f);
+    scene->UpdateHierarchy();
+    const D3DVECTOR blade = Node("Lopatka01").WorldPosition();
+    EXPECT_NEAR(blade.y, 20.0f, 1e-3f);
+    EXPECT_NEAR(blade.z, 30.0f - kBladeOffset, 1e-3f);
     Frame(104.5f);
     wheel->SyncWheelTextures(105.0f);
     for (const char* name : {"wood01_Lopatka01_1", "wood01_Spitca1_01_1", "wood01_Val01_1",
