@@ -8,6 +8,7 @@
 #include "tests/Engine/D3DApplication/MemoryLog.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
+#include "WaveOutput.h"
 
 #include <host/clock.h>
 #include <host/display.h>
@@ -40,6 +41,8 @@ protected:
         std::string reason;
         ASSERT_TRUE(host::OpenDisplay(&reason)) << reason;
         setenv("VELMORA_DIALOG_ANSWER", "1", 1);
+        // Whatever the show plays goes to a wave file that a test can read.
+        soundtest::RouteOutputToFile();
         host::Clock::SetFixedStep(40);
     }
     void TearDown() override { host::Clock::SetReal(); }
@@ -119,6 +122,23 @@ TEST_F(ShowAssemblyTest, SwitchedOffObjectsAreAbsentAndEverythingGoesAtShutdown)
     EXPECT_EQ(show.BackgroundScene(), nullptr);
     EXPECT_EQ(show.MainPond(), nullptr);
     EXPECT_EQ(show.WaterParticles(1), nullptr);
+}
+
+TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
+    SaveShowSettings({{"DisableSound", 0}, {"MasterVolume", 0}});
+    TestShow show;
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    // Both falls and the nature sound; slots 3 and 4 stay empty.
+    for (int slot = 1; slot <= AmbientSounds::kSlotCount; ++slot) {
+        EXPECT_EQ(show.Sounds().Slot(slot)->HasBuffer(), slot == 1 || slot == 2 || slot == 5)
+            << slot;
+    }
+    EXPECT_EQ(show.Run(), 0);
+    const soundtest::Recording recording = soundtest::ReadRecording();
+    const size_t onset = soundtest::Onset(recording);
+    ASSERT_LT(onset, recording.size()) << "the loops start with the first frame";
+    EXPECT_GT(soundtest::Rms(recording.left, onset, recording.size()), 0.001);
+    EXPECT_GT(soundtest::Rms(recording.right, onset, recording.size()), 0.001);
 }
 
 } // namespace
