@@ -8,6 +8,7 @@
 #include "tests/Engine/D3DApplication/MemoryLog.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
+#include "tests/support/RecordingDevice.h"
 #include "WaveOutput.h"
 
 #include <host/clock.h>
@@ -21,7 +22,13 @@ namespace {
 
 class TestShow : public ShowApp {
 public:
-    TestShow() {
+    explicit TestShow(IDirect3D8* d3d = nullptr) {
+        if (d3d != nullptr) {
+            SetDirect3DFactory([d3d](UINT) -> IDirect3D8* {
+                d3d->AddRef();
+                return d3d;
+            });
+        }
         SetLog(log);
         Controls().LoadResource(ControlTable::kDefaultResourceId);
         RunOptions options;
@@ -122,6 +129,21 @@ TEST_F(ShowAssemblyTest, SwitchedOffObjectsAreAbsentAndEverythingGoesAtShutdown)
     EXPECT_EQ(show.BackgroundScene(), nullptr);
     EXPECT_EQ(show.MainPond(), nullptr);
     EXPECT_EQ(show.WaterParticles(1), nullptr);
+}
+
+TEST_F(ShowAssemblyTest, AFailedReflectionPassEndsTheRunAndTurnsTheEnvironmentOffForLater) {
+    SaveShowSettings({{"WaterType", 2}, {"DisableEnvironment", 0}});
+    testsupport::RecordingDirect3D d3d(testsupport::DeviceConfig::Full());
+    TestShow show(&d3d);
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    auto* device = static_cast<testsupport::RecordingDevice*>(show.GetDevice());
+    device->failAlways("SetRenderTarget");
+    EXPECT_EQ(show.Run(), 0);
+    EXPECT_EQ(show.GetPresentedFrames(), 0u);
+    EXPECT_EQ(show.Settings().Get("DisableEnvironment").AsInt(), 1);
+    Node saved;
+    ASSERT_TRUE(saved.Load(HKEY_CURRENT_USER, kSettingsKey));
+    EXPECT_EQ(saved.Get("DisableEnvironment").AsInt(), 1);
 }
 
 TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
