@@ -93,10 +93,11 @@ Image SunDisc(int size) {
         const float disc = Clamp01(0.5f - (r - radius) * s / 1.5f);
         const Rgba face =
             Lerp(Rgb8(255, 252, 236), Rgb8(255, 226, 160), SmoothStep(0.0f, radius, r));
-        const float corona = 0.45f * std::exp(-std::max(0.0f, r - radius) / 0.06f);
+        // A narrow corona: the show's halo sprite draws the wide glow.
+        const float corona = 0.45f * std::exp(-std::max(0.0f, r - radius) / 0.025f);
         // The corona ends well inside the card, so that the card's black
         // margin stays exactly black after JPEG coding.
-        const float fade = 1.0f - SmoothStep(0.26f, 0.36f, r);
+        const float fade = 1.0f - SmoothStep(0.22f, 0.3f, r);
         const float k = std::max(disc, corona) * fade;
         c = Lerp(Rgba{0, 0, 0, 1}, disc > corona ? face : Rgb8(255, 214, 150), k);
         c.a = 1;

@@ -145,22 +145,25 @@ SceneFileWriter BackgroundScene() {
         const std::string trunk = PlantName("Trunk", tree);
         scene.Object(trunk, "", Translation(base));
         MeshBuilder tm;
-        tm.AddTube({0, 0, 0}, {0, 0, height}, conifer ? 34 : 46, conifer ? 5 : 12, 8, 2, 1.0f / 300,
-                   false);
+        // The trunk ends inside the crown.
+        tm.AddTube({0, 0, 0}, {0, 0, height * (conifer ? 0.9f : 0.8f)}, conifer ? 34 : 46,
+                   conifer ? 5 : 12, 8, 2, 1.0f / 300, false);
         scene.Mesh(trunk, std::move(tm), "Bark");
         const std::string crown = PlantName("Crown", tree);
         scene.Object(crown, "", Translation(base));
         if (conifer) {
             MeshBuilder cm;
-            for (int ring = 0; ring < 6; ++ring) {
-                const float h = height * (0.25f + 0.12f * ring), len = 560 - 80 * ring;
+            // Rings of drooping branches, each a flat and an upright card so
+            // that they read from the side as well as from above.
+            for (int ring = 0; ring < 7; ++ring) {
+                const float h = height * (0.22f + 0.105f * ring), len = 580 - 70 * ring;
                 for (int k = 0; k < 5; ++k) {
-                    const float turn = 2 * kPi * (k + 0.5f * (ring % 2)) / 5;
+                    const float turn = 2 * kPi * (k + 0.5f * (ring % 2)) / 5 + 0.3f * tree;
                     const Vec3 dir{std::cos(turn), std::sin(turn), 0};
-                    const Vec3 side{-dir.y * 130, dir.x * 130, 0}, at{0, 0, h};
-                    const Vec3 tip = at + dir * len + Vec3{0, 0, -60};
-                    cm.AddQuad({at - side, tip - side, tip + side, at + side},
-                               {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+                    const Vec3 at{0, 0, h}, tip = at + dir * len + Vec3{0, 0, -0.45f * len};
+                    for (const Vec3 side : {Vec3{-dir.y * 130, dir.x * 130, 0}, Vec3{0, 0, 110}})
+                        cm.AddQuad({at - side, tip - side, tip + side, at + side},
+                                   {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
                 }
             }
             scene.Mesh(crown, std::move(cm), "Conifer");
@@ -212,7 +215,7 @@ SceneFileWriter BackgroundScene() {
         const float z = GroundHeight(x, y);
         const bool house = x > kHouseMinX - 60 && x < kHouseMaxX + 260 && y > kHouseMinY - 60 &&
                            y < kHouseMaxY + 400;
-        if (z < kMeadowLevel - 12 || house)
+        if (z < kMeadowLevel - 12 || house || PathDistance(x, y) < kPathHalfWidth + 20)
             continue;
         scene.Object(PlantName("Gr", placed), "", Translation({x, y, z - 2}));
         scene.Mesh(PlantName("Gr", placed),

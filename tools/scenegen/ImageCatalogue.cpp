@@ -17,7 +17,17 @@ using imagegen::JpegKind;
 struct Entry {
     int size;
     std::function<std::vector<BYTE>()> make;
+    int height = 0; // where the picture is not square
 };
+
+// The lower pool's surface: the caustic network over a shallow green-blue
+// tint.  Its alpha is its luminance (a diffuse-alpha map without key), so
+// the tint covers the bed lightly and the bright lines strongly.
+imagegen::Image LightOnShallowWater() {
+    imagegen::Image water(256, 256, imagegen::Rgb8(64, 104, 106));
+    imagegen::Composite(water, imagegen::WaterCaustics(256, 23), 0, 0, imagegen::Blend::Over);
+    return water;
+}
 
 const std::map<std::string, Entry>& Catalogue() {
     using namespace imagegen;
@@ -49,7 +59,8 @@ const std::map<std::string, Entry>& Catalogue() {
          {256, [] { return EncodeJpeg(ColorKeyed(Reeds(256, 19)), JpegKind::Cutout); }}},
         {"TreeLine01.jpg",
          {512,
-          [] { return EncodeJpeg(ColorKeyed(DistantTreeLine(512, 128, 20)), JpegKind::Cutout); }}},
+          [] { return EncodeJpeg(ColorKeyed(DistantTreeLine(512, 128, 20)), JpegKind::Cutout); },
+          128}},
         {"Foam01.jpg", {256, [] { return EncodeJpeg(Foam(256, 21)); }}},
         {"Foam01_A.jpg",
          {256, [] { return EncodeJpeg(AlphaAsGrey(Foam(256, 21)), JpegKind::Grey); }}},
@@ -60,7 +71,8 @@ const std::map<std::string, Entry>& Catalogue() {
         {"Waterfall01_A.jpg",
          {256, [] { return EncodeJpeg(AlphaAsGrey(FallingWater(256, 22)), JpegKind::Grey); }}},
         {"Caustics01.jpg", {256, [] { return EncodeJpeg(Premultiplied(WaterCaustics(256, 23))); }}},
-        {"Sky01.jpg", {512, [] { return EncodeJpeg(SkyGradient(512, 256, 24)); }}},
+        {"Sky01.jpg", {512, [] { return EncodeJpeg(SkyGradient(512, 256, 24)); }, 256}},
+        {"Pool01.jpg", {256, [] { return EncodeJpeg(LightOnShallowWater()); }}},
         {"Cloud01.jpg", {512, [] { return EncodeJpeg(Clouds(512, 25)); }}},
         {"Cloud01_A.jpg",
          {512, [] { return EncodeJpeg(AlphaAsGrey(Clouds(512, 25)), JpegKind::Grey); }}},
@@ -76,7 +88,7 @@ TextureRef UseImage(SceneAssembler& scene, const std::string& name, WORD flags) 
     if (it == Catalogue().end())
         throw std::invalid_argument("unknown image " + name);
     scene.Image(name, it->second.make);
-    return {name, flags, it->second.size};
+    return {name, flags, it->second.size, it->second.height};
 }
 
 void LitMaterial(SceneAssembler& scene, const std::string& name, const std::string& image,

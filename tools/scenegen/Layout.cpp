@@ -16,7 +16,34 @@ float Basin(float dist, float bed) {
     return bed + (kMeadowLevel - bed) * Smooth(-250, 120, dist);
 }
 
+float SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
+    const Vec3 ab = b - a, ap = p - a;
+    const float t = std::clamp(Dot(ap, ab) / Dot(ab, ab), 0.0f, 1.0f);
+    return Length(ap - ab * t);
+}
+
+// The paths' centre lines (z unused).
+constexpr Vec3 kMillPath[] = {{-230, 905, 0},  {-650, 870, 0},  {-1100, 760, 0},
+                              {-1600, 700, 0}, {-2300, 820, 0}, {-3200, 900, 0}};
+constexpr Vec3 kPondPath[] = {{2400, -500, 0},  {1500, -800, 0},  {700, -1000, 0},
+                              {-200, -1010, 0}, {-1000, -880, 0}, {-1500, -720, 0},
+                              {-2100, -760, 0}, {-2800, -600, 0}};
+
+template <size_t N> float PolylineDistance(const Vec3 (&line)[N], Vec3 p) {
+    float d = 1e30f;
+    for (size_t i = 0; i + 1 < N; ++i)
+        d = std::min(d, SegmentDistance(p, line[i], line[i + 1]));
+    return d;
+}
+
 } // namespace
+
+float PathDistance(float x, float y) {
+    const Vec3 p{x, y, 0};
+    // A slow wobble keeps the edges from looking ruled.
+    const float wobble = 12 * std::sin(x * 0.011f + 1.3f) * std::cos(y * 0.009f);
+    return std::min(PolylineDistance(kMillPath, p), PolylineDistance(kPondPath, p)) + wobble;
+}
 
 float GroundHeight(float x, float y) {
     const float e = std::sqrt((x / kPondRadiusX) * (x / kPondRadiusX) +

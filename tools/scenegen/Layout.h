@@ -39,4 +39,13 @@ inline constexpr Vec3 kToSun{-0.868f, -0.360f, 0.342f};
 // The height of the ground (meadow, banks and pond beds) at (x, y).
 float GroundHeight(float x, float y);
 
+// Trodden paths: one from the mill door west into the forest, one along the
+// pond's south side.  PathDistance is the distance from (x, y) to the
+// nearest path's centre line.
+inline constexpr float kPathHalfWidth = 65;
+float PathDistance(float x, float y);
+
+// The banks: ground below this height is bare wet soil.
+inline constexpr float kBankTop = kWaterLevel + 16;
+
 } // namespace scenegen::layout

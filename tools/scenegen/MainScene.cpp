@@ -36,19 +36,38 @@ MeshBuilder Rock(float r, float height, uint32_t seed, float rep) {
 
 void AddTerrain(SceneAssembler& scene) {
     LitMaterial(scene, "Grass01_Ground01_1", "Grass01.jpg");
+    LitMaterial(scene, "Path01_Ground01_2", "Path01.jpg");
+    LitMaterial(scene, "Bank01_Ground01_3", "Bank01.jpg");
     scene.Object("Ground01", "", Identity());
+    // One grid, denser towards the clearing's middle (cells of about 33
+    // units there, 130 at the rim), cut into meadow, paths and banks.
     MeshBuilder g;
     const float half = 3600, cx = 0, cy = 200;
+    const auto warp = [](float s) {
+        const float u = 2 * s - 1;
+        return 0.5f * u + 0.5f * u * u * u;
+    };
     g.AddGrid(
-        72, 72,
+        110, 110,
         [&](float s, float t) {
-            const float x = cx - half + 2 * half * s, y = cy - half + 2 * half * t;
+            const float x = cx + half * warp(s), y = cy + half * warp(t);
             return Vec3{x, y, layout::GroundHeight(x, y)};
         },
         [&](float s, float t) {
-            return Uv{s * 18, (1 - t) * 18};
+            return Uv{(cx + half * warp(s)) / 400, -(cy + half * warp(t)) / 400};
         });
-    scene.Mesh("Ground01", std::move(g), "Grass01_Ground01_1", {256});
+    using layout::kBankTop, layout::kPathHalfWidth, layout::PathDistance;
+    const MeshBuilder::Field aboveBank = [](const Vec3& p) { return p.z - kBankTop; };
+    const MeshBuilder::Field bank = [](const Vec3& p) { return kBankTop - p.z; };
+    const MeshBuilder::Field offPath = [](const Vec3& p) {
+        return PathDistance(p.x, p.y) - kPathHalfWidth;
+    };
+    const MeshBuilder::Field onPath = [](const Vec3& p) {
+        return kPathHalfWidth - PathDistance(p.x, p.y);
+    };
+    scene.Mesh("Ground01", g.Clipped({aboveBank, offPath}), "Grass01_Ground01_1", {512});
+    scene.Mesh("Ground01", g.Clipped({aboveBank, onPath}), "Path01_Ground01_2", {512});
+    scene.Mesh("Ground01", g.Clipped({bank}), "Bank01_Ground01_3", {512});
 }
 
 SceneFileWriter MainScene() {

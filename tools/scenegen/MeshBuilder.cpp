@@ -75,6 +75,7 @@ void MeshBuilder::AddGrid(int nx, int ny, const std::function<Vec3(float, float)
     if (!m_vertices.empty())
         throw std::logic_error("a grid mesh holds nothing else");
     m_hasGrid = true;
+    m_gridColumns = nx;
     std::vector<Vec3> pos(size_t(nx + 1) * (ny + 1));
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i)

@@ -53,6 +53,15 @@ public:
     void AddTube(Vec3 a, Vec3 b, float ra, float rb, int segs, float uRepeat, float vScale,
                  bool capEnds = false);
 
+    // The part of this grid mesh where every field is at least 0: each
+    // field is evaluated at the grid's vertices and taken as linear along
+    // the triangles' edges, where the triangles are cut.  The result keeps
+    // the grid's light-map coordinates and bakes only the cells it touches,
+    // so meshes clipped from one grid line up in their light maps too.
+    // Raises std::logic_error on a mesh that is not a grid.
+    using Field = std::function<float(const Vec3& position)>;
+    MeshBuilder Clipped(const std::vector<Field>& keep) const;
+
     size_t VertexCount() const { return m_vertices.size(); }
     size_t TriangleCount() const { return m_indices.size() / 3; }
     bool Empty() const { return m_indices.empty(); }
@@ -80,6 +89,7 @@ private:
     std::vector<LightPatch> m_gridPatches; // in grid light-map units
     std::vector<LightPatch> m_patches;
     bool m_hasGrid = false;
+    int m_gridColumns = 0; // cells a row, for a grid
     WORD Push(const Vertex& v);
 };
 

@@ -18,7 +18,7 @@ TextureSlotRecord Slot(MapSlot slot, const TextureRef& t, WORD texcoord) {
     s.slot = slot;
     s.flags = t.flags;
     s.texcoordIndex = texcoord;
-    s.frames.push_back({t.image, DWORD(t.size), DWORD(t.size)});
+    s.frames.push_back({t.image, DWORD(t.size), DWORD(t.height > 0 ? t.height : t.size)});
     return s;
 }
 

@@ -20,7 +20,8 @@ namespace scenegen {
 struct TextureRef {
     std::string image;
     WORD flags = 0;
-    int size = 256; // the square size the engine creates it at
+    int size = 256; // the size the engine creates it at
+    int height = 0; // its height where it is not square
 };
 
 // A material: a lit one carries ambient (1, 1, 1) and, when it has a light

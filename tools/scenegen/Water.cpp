@@ -92,14 +92,20 @@ void AddWater(SceneAssembler& scene) {
         MaterialDesc m;
         m.name = "Waterlight 02";
         m.slot = MapSlot::DiffuseAlpha;
-        m.diffuse = UseImage(scene, "Caustics01.jpg");
+        m.diffuse = UseImage(scene, "Pool01.jpg");
         m.twoSided = false;
         scene.Material(m);
         const Vec3 c = kLowerPoolCentre;
         scene.Object("Waterlight02", "", Translation(c));
+        // Only where the bed lies below the surface (with a margin under
+        // the bank), so that its tint never lies on the meadow.
+        const MeshBuilder::Field overBed = [c](const Vec3& p) {
+            return c.z + 12 - GroundHeight(p.x + c.x, p.y + c.y);
+        };
         scene.Mesh("Waterlight02",
                    FlatGrid(-kLowerRadiusX - 60, -kLowerRadiusY - 60, kLowerRadiusX + 60,
-                            kLowerRadiusY + 60, 24, 20, 0, 4, 3.2f),
+                            kLowerRadiusY + 60, 24, 20, 0, 4, 3.2f)
+                       .Clipped({overBed}),
                    "Waterlight 02", {}, false);
     }
     // Light reflected from the churning water under the wheel.
