@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -88,6 +89,87 @@ TEST(MeshBuilder, RefusesMoreVerticesThanSixteenBitIndicesReach) {
                      },
                      [](float, float) { return Uv{}; }),
                  std::length_error);
+}
+
+namespace {
+
+// A flat 40 x 30 grid of 4 x 3 cells over z = 0.
+MeshBuilder FlatGrid() {
+    MeshBuilder m;
+    m.AddGrid(
+        4, 3,
+        [](float s, float t) {
+            return Vec3{s * 40, t * 30, 0};
+        },
+        [](float s, float t) {
+            return Uv{s, t};
+        });
+    return m;
+}
+
+// Total area of the mesh's triangles and whether all of them keep the
+// grid's winding (clockwise seen from +z).
+float Area(const MeshBuilder& m, bool& clockwise) {
+    float area = 0;
+    clockwise = true;
+    const auto& v = m.Vertices();
+    const auto& idx = m.Indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        const float z = Cross(b - a, c - a).z;
+        clockwise = clockwise && z <= 1e-4f;
+        area += -0.5f * z;
+    }
+    return area;
+}
+
+} // namespace
+
+TEST(MeshBuilder, ClippedPartsOfAGridTileItAlongTheFieldsZeroLine) {
+    const MeshBuilder grid = FlatGrid();
+    // A slanted line through the grid, and its two sides.
+    const MeshBuilder::Field side = [](const Vec3& p) { return p.x + 0.5f * p.y - 23; };
+    const MeshBuilder::Field other = [&](const Vec3& p) { return -side(p); };
+    const MeshBuilder a = grid.Clipped({side}), b = grid.Clipped({other});
+    bool cwA = false, cwB = false;
+    EXPECT_NEAR(Area(a, cwA) + Area(b, cwB), 1200.0f, 0.01f);
+    EXPECT_TRUE(cwA);
+    EXPECT_TRUE(cwB);
+    for (const Vertex& v : a.Vertices()) {
+        EXPECT_GE(side(v.position), -1e-3f);
+        // Cut points carry the light-map coordinates of where they lie.
+        EXPECT_NEAR(v.lu, v.position.x / 40, 1e-5f);
+        EXPECT_NEAR(v.lv, v.position.y / 30, 1e-5f);
+    }
+    // Every vertex is used by a triangle.
+    std::vector<bool> used(a.VertexCount(), false);
+    for (WORD i : a.Indices())
+        used[i] = true;
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+
+    // Two fields keep their intersection: 23 - y / 2 <= x <= 20, a triangle
+    // of area 144 above y = 6; a field true nowhere keeps nothing.
+    const MeshBuilder::Field left = [](const Vec3& p) { return 20 - p.x; };
+    bool cw = false;
+    EXPECT_NEAR(Area(grid.Clipped({side, left}), cw), 144.0f, 0.01f);
+    EXPECT_TRUE(grid.Clipped({[](const Vec3&) { return -1.0f; }}).Empty());
+}
+
+TEST(MeshBuilder, ClippedGridBakesOnlyTheCellsItTouchesAndTheirNeighbours) {
+    const MeshBuilder grid = FlatGrid();
+    // A corner of the first cell only: it and the three cells round it.
+    MeshBuilder corner = grid.Clipped({[](const Vec3& p) { return 5 - p.x - p.y; }});
+    corner.LayoutLightMap(32);
+    ASSERT_EQ(corner.Patches().size(), 4u);
+    for (const LightPatch& p : corner.Patches()) {
+        EXPECT_LE(p.u1, 0.5f + 1e-6f);
+        EXPECT_LE(p.v1, 2.0f / 3 + 1e-6f);
+    }
+    MeshBuilder quad;
+    quad.AddQuad({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{}, {}, {}, {}});
+    EXPECT_THROW(quad.Clipped({}), std::logic_error);
+    // A clipped grid is no longer a whole grid.
+    EXPECT_THROW(corner.Clipped({}), std::logic_error);
 }
 
 TEST(Occluders, RaysHitTrianglesInTheirPathOnly) {

@@ -6,6 +6,7 @@
 #include "Engine/GeomEngine/SceneFile.h"
 #include "Engine/GeomEngine/SceneRecordLoader.h"
 #include "tests/Engine/GeomEngine/CaptureLog.h"
+#include "tools/scenegen/Layout.h"
 
 #include <d3dx8math.h>
 #include <gtest/gtest.h>
@@ -293,6 +294,28 @@ TEST(MainScene, WaterIsOneFlatGridWithEveryVertexUsed) {
     }
 }
 
+TEST(MainScene, GroundIsMeadowPathsAndBanksSharingOneLitGrid) {
+    const GeomObjectRecord* g = Main().Geom("Ground01");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->frames.size(), 1u);
+    std::map<std::string, std::vector<D3DXVECTOR3>> byMaterial;
+    for (const MeshRecord& m : g->frames[0].meshes) {
+        EXPECT_EQ(m.fvf, 0x212u) << m.materialName;
+        byMaterial[m.materialName] = Positions(m);
+    }
+    ASSERT_EQ(byMaterial.size(), 3u);
+    const float top = scenegen::layout::kBankTop;
+    for (const auto& p : byMaterial.at("Bank01_Ground01_3"))
+        ASSERT_LE(p.z, top + 0.01f);
+    for (const char* dry : {"Grass01_Ground01_1", "Path01_Ground01_2"})
+        for (const auto& p : byMaterial.at(dry))
+            ASSERT_GE(p.z, top - 0.01f) << dry;
+    // Cut points lie where the distance, taken as linear along a cell's
+    // edge, crosses the half width: within a few units of it.
+    for (const auto& p : byMaterial.at("Path01_Ground01_2"))
+        ASSERT_LE(scenegen::layout::PathDistance(p.x, p.y), scenegen::layout::kPathHalfWidth + 4);
+}
+
 TEST(MainScene, DummiesAgreeWithTheTuningTable) {
     LoadedScene& s = Main();
     const auto m1 = s.WorldPosition("Dummy_meter01"), m2 = s.WorldPosition("Dummy_meter02");
@@ -346,17 +369,21 @@ TEST(MainScene, AmbientLightsAllButTheSkyAndItsEmissiveObjects) {
 
 TEST(SceneFiles, KeepMeshesWithinSixteenBitIndicesAndTheTriangleBudget) {
     size_t triangles = 0;
-    for (LoadedScene* s : {&Main(), &Background()})
+    for (LoadedScene* s : {&Main(), &Background()}) {
+        size_t inFile = 0;
         for (const auto& [name, rec] : s->records.objects)
             if (const auto* g = std::get_if<GeomObjectRecord>(&rec))
                 for (const auto& f : g->frames)
                     for (const auto& m : f.meshes) {
                         EXPECT_LE(m.vertices.size() / FvfVertexSize(m.fvf), 65535u) << name;
-                        triangles += m.TriangleCount();
+                        inFile += m.TriangleCount();
                         EXPECT_TRUE(s->file.Contains(m.materialName, "M")) << name;
                     }
+        RecordProperty(s == &Main() ? "main_triangles" : "background_triangles", int(inFile));
+        triangles += inFile;
+    }
     EXPECT_GT(triangles, 30000u);
-    EXPECT_LT(triangles, 170000u);
+    EXPECT_LE(triangles, 150000u);
 }
 
 TEST(BackgroundScene, HoldsThePlantsWithPivotsAtTheirBase) {
