@@ -45,6 +45,7 @@ public:
     const AmbientSounds& Sounds() const { return m_Sounds; }
     const CameraDirector* Director() const { return m_pDirector.get(); }
     size_t PlantSwayCount() const { return m_PlantSway.size(); }
+    const PlantSway& Sway(size_t i) const { return *m_PlantSway.at(i); }
     size_t FoamModifierCount() const { return m_FoamModifiers.size(); }
 
 protected:

@@ -5,6 +5,7 @@
 #include "Engine/Effects/LensFlares.h"
 #include "Engine/Effects/ParticleSystem.h"
 #include "Engine/Effects/ParticleSystemSetup.h"
+#include "Engine/GeomEngine/AnimationTree.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/TextureSettings.h"
 #include "app/ResourceTexture.h"
@@ -110,6 +111,13 @@ void ShowApp::StartTextureAnimations() {
     StartScroll("Pena 02", MapSlot::Diffuse, "Pena02AnimX", "Pena02AnimY");
     StartScroll("Waterlight 02", MapSlot::DiffuseAlpha, "LightWater02AnimX", "LightWater02AnimY");
     SetMapAlpha("Waterlight 02", MapSlot::DiffuseAlpha, "Waterlight02Alpha");
+    // The boat rocks along its whole track for as long as the show runs;
+    // "BoatAnimSpeed" retunes the speed later.
+    if (SceneObject* boat = m_pMainScene1->FindObject("Boat_01"); boat && boat->Track().HasKeys()) {
+        const auto& keys = boat->Track().Keys();
+        ::StartAnimation<SceneObject>(*boat, keys.front().time, keys.back().time, 0,
+                                      Param("BoatAnimSpeed"), -1, timeGetTime());
+    }
     WriteLog(Log(), "Starting animations complited\n");
 }
 

@@ -3,6 +3,7 @@
 // and the objects released at shutdown.  Needs a display.
 #include "app/show/ShowApp.h"
 
+#include "Engine/Effects/LensFlares.h"
 #include "Engine/Effects/Pond.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "tests/Engine/D3DApplication/MemoryLog.h"
@@ -144,6 +145,52 @@ TEST_F(ShowAssemblyTest, AFailedReflectionPassEndsTheRunAndTurnsTheEnvironmentOf
     Node saved;
     ASSERT_TRUE(saved.Load(HKEY_CURRENT_USER, kSettingsKey));
     EXPECT_EQ(saved.Get("DisableEnvironment").AsInt(), 1);
+}
+
+TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
+    SaveShowSettings({{"WaterType", 2}, {"EnablePlantAnimation", 1}});
+    TestShow show;
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    ControlTable& params = show.Controls();
+    const auto change = [&](const char* name, float value) {
+        params.Get(name) = value;
+        show.ApplyParameter(name);
+    };
+    Scene& scene = *show.MainScene();
+    const auto material = [&](const char* name) {
+        return dynamic_cast<Material*>(scene.FindMaterial(name));
+    };
+
+    change("Pena01AnimX", 0.75f);
+    EXPECT_EQ(material("Pena 01")->Diffuse().TransformParameters().scrollU, 0.75f);
+    change("CloudAlphaMapTransformY", -0.125f);
+    EXPECT_EQ(material("cloud1")->Alpha().TransformParameters().scrollV, -0.125f);
+    change("Waterlight01Alpha", 99.6f);
+    EXPECT_EQ(material("Waterlight 01")->DiffuseAlpha().GetMapAlpha(), 99);
+
+    change("WaterAmplitude2", 3.5f);
+    ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 2u);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[1].amplitude, 3.5f);
+
+    // Every tree modifier takes the new amplitude; the bushes keep theirs.
+    const float bushAmplitude = show.Sway(3 + 199).Noise().GetSettings().amplitude[0];
+    change("TreeNoiseAmplitudeX", 42.0f);
+    EXPECT_EQ(show.Sway(3).Noise().GetSettings().amplitude[0], 42.0f);
+    EXPECT_EQ(show.Sway(3 + 198).Noise().GetSettings().amplitude[0], 42.0f);
+    EXPECT_EQ(show.Sway(3 + 199).Noise().GetSettings().amplitude[0], bushAmplitude);
+
+    change("LensFlaresShowTime", 1234.0f);
+    EXPECT_EQ(show.Flares()->SunElement().showTime, 1234u);
+
+    // The boat plays its track from the start; the speed follows the table.
+    EXPECT_TRUE(scene.FindObject("Boat_01")->Track().IsPlaying());
+    change("BoatAnimSpeed", 0.5f);
+    EXPECT_EQ(scene.FindObject("Boat_01")->Track().Speed(), 0.5f);
+
+    change("CameraNo", 9.0f);
+    EXPECT_EQ(scene.ActiveCamera(), scene.FindObject("Camera09"));
+    EXPECT_EQ(show.BackgroundScene()->ActiveCamera(), scene.FindObject("Camera09"));
+    EXPECT_EQ(show.Run(), 0);
 }
 
 TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
