@@ -29,6 +29,15 @@ imagegen::Image LightOnShallowWater() {
     return water;
 }
 
+// Light thrown on the water under the wheel: the caustic network at half
+// strength, as colour and (through its luminance) alpha.
+imagegen::Image SoftLightOnWater() {
+    imagegen::Image light = imagegen::Premultiplied(imagegen::WaterCaustics(256, 23));
+    for (imagegen::Rgba& c : light.Pixels())
+        c = {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1.0f};
+    return light;
+}
+
 const std::map<std::string, Entry>& Catalogue() {
     using namespace imagegen;
     static const std::map<std::string, Entry> c = {
@@ -70,7 +79,7 @@ const std::map<std::string, Entry>& Catalogue() {
         {"Waterfall01.jpg", {256, [] { return EncodeJpeg(FallingWater(256, 22)); }}},
         {"Waterfall01_A.jpg",
          {256, [] { return EncodeJpeg(AlphaAsGrey(FallingWater(256, 22)), JpegKind::Grey); }}},
-        {"Caustics01.jpg", {256, [] { return EncodeJpeg(Premultiplied(WaterCaustics(256, 23))); }}},
+        {"Caustics01.jpg", {256, [] { return EncodeJpeg(SoftLightOnWater()); }}},
         {"Sky01.jpg", {512, [] { return EncodeJpeg(SkyGradient(512, 256, 24)); }, 256}},
         {"Pool01.jpg", {256, [] { return EncodeJpeg(LightOnShallowWater()); }}},
         {"Cloud01.jpg", {512, [] { return EncodeJpeg(Clouds(512, 25)); }}},

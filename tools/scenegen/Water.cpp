@@ -67,6 +67,18 @@ void WaterMaterial(SceneAssembler& scene, const std::string& name, const std::st
     scene.Material(m);
 }
 
+// Keeps an irregular oval of radii (rx, ry) round c (in the mesh's own
+// coordinates) of a flat patch, so that foam and light end in a natural
+// outline rather than the grid's straight edges.
+MeshBuilder::Field Oval(float cx, float cy, float rx, float ry) {
+    return [=](const Vec3& p) {
+        const float dx = (p.x - cx) / rx, dy = (p.y - cy) / ry;
+        const float a = std::atan2(dy, dx);
+        const float edge = 1 + 0.12f * std::sin(3 * a + 0.7f) + 0.07f * std::sin(7 * a + 2.1f);
+        return edge - std::sqrt(dx * dx + dy * dy);
+    };
+}
+
 void Dummy(SceneAssembler& scene, const std::string& name, Vec3 at) {
     scene.Object(name, "", Translation(at));
 }
@@ -117,8 +129,10 @@ void AddWater(SceneAssembler& scene) {
         scene.Material(m);
         scene.Object("Waterlight01", "",
                      Translation({kMainFallFoot.x, kMainFallFoot.y + 60, kWaterLevel + 1}));
-        scene.Mesh("Waterlight01", FlatGrid(-120, -160, 120, 160, 6, 8, 0, 1.5f, 2),
-                   "Waterlight 01", {}, false);
+        scene.Mesh(
+            "Waterlight01",
+            FlatGrid(-120, -160, 120, 160, 12, 16, 0, 1.5f, 2).Clipped({Oval(0, 0, 110, 145)}),
+            "Waterlight 01", {}, false);
     }
 
     WaterMaterial(scene, "Waterfall01", "Waterfall01.jpg", "Waterfall01_A.jpg", true);
@@ -191,12 +205,14 @@ void AddWater(SceneAssembler& scene) {
     scene.Object("Pena01", "", Translation({0, 0, kWaterLevel + 1}));
     scene.Mesh("Pena01",
                FlatGrid(kMainFallFoot.x - 200, kMainFallFoot.y - 320, kMainFallFoot.x + 160,
-                        kMainFallFoot.y + 80, 12, 14, 1, 1.5f, 1.7f),
+                        kMainFallFoot.y + 80, 18, 20, 1, 1.5f, 1.7f)
+                   .Clipped({Oval(kMainFallFoot.x - 20, kMainFallFoot.y - 120, 170, 190)}),
                "Pena 01", {}, false);
     scene.Object("Pena02", "", Translation({0, 0, kWaterLevel + 1}));
     scene.Mesh("Pena02",
                FlatGrid(kTrickleFoot.x + 10, kTrickleFoot.y - 200, kTrickleFoot.x + 330,
-                        kTrickleFoot.y + 180, 10, 12, 1, 1.3f, 1.5f),
+                        kTrickleFoot.y + 180, 16, 18, 1, 1.3f, 1.5f)
+                   .Clipped({Oval(kTrickleFoot.x + 170, kTrickleFoot.y - 10, 150, 180)}),
                "Pena 02", {}, false);
 
     Dummy(scene, "Dummy_ripple01", kMainFallFoot);
