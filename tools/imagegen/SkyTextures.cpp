@@ -14,8 +14,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Azimuth and elevation of the low western sun.
-constexpr float kSunAzimuth = 0.75f * 2.0f * kPi;
+// Azimuth and elevation of the low sun in the west-south-west, where the
+// scene places its sun disc and casts its shadows from.
+constexpr float kSunAzimuth = 0.6875f * 2.0f * kPi;
 constexpr float kSunElevation = 20.0f * kPi / 180.0f;
 
 struct Dir {
