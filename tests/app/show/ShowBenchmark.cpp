@@ -23,6 +23,12 @@
 
 namespace {
 
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -85,9 +91,11 @@ void BM_ShowFrames(benchmark::State& state) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     show->updateCpu = show->drawCpu = 0.0;
 
+    const double processStart = ProcessCpuSeconds();
     for (auto _ : state) {
         show->Frame();
     }
+    const double processCpu = ProcessCpuSeconds() - processStart;
     const double frames = double(state.iterations());
     const auto& pp = show->GetPresentParameters();
     state.counters["width"] = pp.BackBufferWidth;
@@ -96,6 +104,8 @@ void BM_ShowFrames(benchmark::State& state) {
     state.counters["start_to_first_frame_s"] = firstFrame;
     state.counters["update_cpu_ms"] = show->updateCpu * 1000.0 / frames;
     state.counters["draw_pass_cpu_ms"] = show->drawCpu * 1000.0 / frames;
+    // All threads, the software rasterizer's included.
+    state.counters["process_cpu_ms"] = processCpu * 1000.0 / frames;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
