@@ -106,12 +106,18 @@ Image FlareSprite(int number) {
     throw std::invalid_argument("flare sprites are numbered 1 to 7");
 }
 
+// About forty of these overlap at the densest part of a splash and the
+// show lights them to nearly twice their vertex colour, so each carries
+// only a trace of light: a soft cloud with a few brighter droplets,
+// falling off smoothly to black.  The sum then reads as mist.
 Image SprayPuff() {
     return Sprite(64, [](Vec2 p, float r) {
-        const float mottle =
-            0.75f + 0.25f * Fbm(p.x * 0.5f + 0.5f, p.y * 0.5f + 0.5f, {4, 4, 3, 0.5f, 118});
-        const float k = 0.85f * std::exp(-r * r / 0.2f) * mottle;
-        return Tint(0.94f, 0.97f, 1.0f, k);
+        const float u = p.x * 0.5f + 0.5f, v = p.y * 0.5f + 0.5f;
+        const float mottle = 0.7f + 0.3f * Fbm(u, v, {4, 4, 3, 0.5f, 118});
+        const float cloud = std::exp(-r * r / 0.16f) * mottle;
+        const Cell drop = Worley(u, v, 9, 9, 119, 0.8f);
+        const float droplets = std::exp(-drop.f1 * drop.f1 / 0.02f) * SmoothStep(0.75f, 0.3f, r);
+        return Tint(0.94f, 0.97f, 1.0f, kSprayPeak * (cloud + 0.6f * droplets));
     });
 }
 

@@ -21,7 +21,11 @@ int FlareSpriteSize(int number);
 // hexagons, faintly tinted.  Throws std::invalid_argument for other numbers.
 Image FlareSprite(int number);
 
-// JPEGFILE 118: a soft round spray puff, 64 × 64.
+// The light at the middle of the spray puff, far below white because the
+// puffs of a splash pile up additively.
+constexpr float kSprayPeak = 0.03f;
+
+// JPEGFILE 118: a faint soft spray puff with a few droplets, 64 × 64.
 Image SprayPuff();
 
 // JPEGFILE 120: the loading picture, 512 × 512: the mill with its wheel by

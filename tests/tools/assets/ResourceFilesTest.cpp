@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -87,8 +90,31 @@ TEST(ResourceFiles, AdditiveSpritesFadeToBlackAtTheirBorders) {
                     border = std::max(border, m);
             }
         EXPECT_LE(border, 3) << id;
-        EXPECT_GE(brightest, 40) << id;
+        EXPECT_GE(brightest, id == 118 ? 6 : 40) << id;
     }
+}
+
+// Some forty spray puffs pile up additively in the densest part of a
+// splash, so one puff must stay dim, and fall off smoothly from its middle
+// so that the pile has no rings or edges.
+TEST(ResourceFiles, SprayPuffIsFaintAndFallsOffSmoothly) {
+    const DecodedJpeg img = DecodeJpegPixels(Find("JPEGFILE", 118).bytes);
+    ASSERT_EQ(img.width, 64);
+    std::vector<double> sum(4), count(4);
+    int brightest = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.At(x, y);
+            brightest = std::max({brightest, int(p[0]), int(p[1]), int(p[2])});
+            const double r = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 32;
+            if (r < 1) {
+                sum[int(r * 4)] += p[0] + p[1] + p[2];
+                ++count[int(r * 4)];
+            }
+        }
+    EXPECT_LE(brightest, 16); // of 255
+    for (int ring = 0; ring + 1 < 4; ++ring)
+        EXPECT_GT(sum[ring] / count[ring], sum[ring + 1] / count[ring + 1]) << ring;
 }
 
 TEST(ResourceFiles, LoadingPictureCarriesTheTitleAndFadesToBlack) {
