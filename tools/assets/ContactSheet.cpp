@@ -60,6 +60,7 @@ std::vector<NamedImage> CatalogueTextures() {
     out.push_back({"Foam", Foam()});
     out.push_back({"FallingWater", FallingWater()});
     out.push_back({"WaterCaustics", WaterCaustics()});
+    out.push_back({"WaterMist", WaterMist()});
     out.push_back({"SkyGradient", SkyGradient()});
     out.push_back({"Clouds", Clouds()});
     out.push_back({"SunDisc", SunDisc()});

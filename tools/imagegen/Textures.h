@@ -133,6 +133,10 @@ Image Foam(int size = 256, uint32_t seed = 21);
 // it along v.
 Image FallingWater(int size = 256, uint32_t seed = 22);
 
+// Mist over a splash: pale wisps, thickest near v = 1 (the water), fading
+// out towards the top and both sides; alpha mostly low.  Not tileable.
+Image WaterMist(int size = 128, uint32_t seed = 28);
+
 // Light playing on water or on what lies under it: a bright caustic network.
 Image WaterCaustics(int size = 256, uint32_t seed = 23);
 

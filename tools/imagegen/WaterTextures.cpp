@@ -50,6 +50,22 @@ Image FallingWater(int size, uint32_t seed) {
     return image;
 }
 
+Image WaterMist(int size, uint32_t seed) {
+    CheckTextureSize(size);
+    Image image(size, size);
+    image.ForEach([&](int, int, float u, float v, Rgba& c) {
+        // Wisps stretched upwards: fewer lattice cells along v.
+        const float wisps = SmoothStep(-0.35f, 0.6f, Fbm(u, v, {5, 2, 4, 0.55f, seed}));
+        const float fine = 0.75f + 0.25f * Fbm(u, v, {16, 8, 2, 0.5f, seed + 1});
+        // Gone at the sides and the top, thickest just above the water.
+        const float side = SmoothStep(0.0f, 0.3f, u) * SmoothStep(1.0f, 0.7f, u);
+        const float rise = SmoothStep(0.03f, 0.8f, v) * SmoothStep(1.0f, 0.94f, v);
+        c = Lerp(Rgb8(214, 222, 226), Rgb8(246, 248, 250), wisps);
+        c.a = Clamp01(0.34f * wisps * fine * side * rise);
+    });
+    return image;
+}
+
 Image WaterCaustics(int size, uint32_t seed) {
     CheckTextureSize(size);
     Image image(size, size);

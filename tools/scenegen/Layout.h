@@ -29,7 +29,7 @@ inline constexpr float kWheelRadius = 180;
 inline constexpr float kFlumeTop = 190;
 
 // Where the falls meet the water.
-inline constexpr Vec3 kMainFallFoot{300, 905, kWaterLevel};
+inline constexpr Vec3 kMainFallFoot{300, 870, kWaterLevel};
 inline constexpr Vec3 kTrickleFoot{-1010, -250, kWaterLevel};
 inline constexpr Vec3 kSecondFallFoot{-1730, -200, kLowerLevel};
 

@@ -56,6 +56,25 @@ MeshBuilder Sheet(const std::vector<Vec3>& line, Vec3 across, float width, int s
     return m;
 }
 
+// One of the upright cards of a mist veil, `width` wide and `height` tall
+// (from a little below the node's origin, so that its foot never shows),
+// turned by `angle` about the vertical axis.  Several cross at the axis
+// like the pages of an open book; their image fades out at every edge, so
+// no card shows an outline from any side.
+MeshBuilder MistCard(float width, float height, float angle, int segsAcross, int segsUp) {
+    const Vec3 across{std::cos(angle), std::sin(angle), 0};
+    MeshBuilder m;
+    m.AddGrid(
+        segsAcross, segsUp,
+        [=](float s, float t) {
+            return across * ((s - 0.5f) * width) + Vec3{0, 0, height * (1 - t) - 20};
+        },
+        [=](float s, float t) {
+            return Uv{s, t};
+        });
+    return m;
+}
+
 void WaterMaterial(SceneAssembler& scene, const std::string& name, const std::string& colour,
                    const std::string& alpha, bool twoSided) {
     MaterialDesc m;
@@ -137,22 +156,33 @@ void AddWater(SceneAssembler& scene) {
 
     WaterMaterial(scene, "Waterfall01", "Waterfall01.jpg", "Waterfall01_A.jpg", true);
     // The main fall: from the flume's end over the top of the wheel, round
-    // its south side, then straight down into the pond.
+    // its south side, then leaning away from the wheel into the pond.  It sways
+    // by a few units, so its vertices may lie close together.
     {
         std::vector<Vec3> line;
         const Vec3 foot = kMainFallFoot;
         const Vec3 c = kWheelCentre;
-        const float r = kWheelRadius + 14;
+        // Clear of the blade tips, which pass within 8 units of the rim.
+        const float r = kWheelRadius + 20;
         for (int i = 0; i <= 6; ++i) {
-            const float a = kPi / 2 - (kPi / 2 - 0.35f) * i / 6; // from the top towards the south
+            const float a = kPi / 2 - (kPi / 2 - 0.25f) * i / 6; // from the top towards the south
             line.push_back(Vec3{c.x, c.y - r * std::cos(a), c.z + r * std::sin(a)} - foot);
         }
         const Vec3 last = line.back();
         for (int i = 1; i <= 4; ++i)
             line.push_back(
                 Vec3{last.x, last.y * (1 - i / 4.0f), last.z * (1 - i / 4.0f) - 4.0f * i / 4.0f});
-        scene.Object("Waterfall0", "", Translation(foot));
-        scene.Mesh("Waterfall0", Sheet(line, {1, 0, 0}, 62, 6, 3), "Waterfall01", {}, false);
+        scene.Object("Waterfall04", "", Translation(foot));
+        scene.Mesh("Waterfall04", Sheet(line, {1, 0, 0}, 62, 6, 3), "Waterfall01", {}, false);
+    }
+    // Mist rising where the main fall lands.  Its sway throws each vertex
+    // about a metre, so it is a coarse, faint veil whose few vertices lie
+    // farther apart than that: the jitter reads as churning spray.
+    {
+        WaterMaterial(scene, "Mist01", "Mist01.jpg", "Mist01_A.jpg", true);
+        scene.Object("Waterfall0", "", Translation(kMainFallFoot + Vec3{0, -40, 0}));
+        for (int k = 0; k < 3; ++k)
+            scene.Mesh("Waterfall0", MistCard(380, 260, kPi * k / 3, 3, 2), "Mist01", {}, false);
     }
     // The second fall, down the rock step into the lower pool.
     {
@@ -172,15 +202,6 @@ void AddWater(SceneAssembler& scene) {
         const std::vector<Vec3> line = {{-110, 0, 45}, {-60, 0, 35}, {-25, 0, 12}, {0, 0, -3}};
         scene.Object("Waterfall03", "", Translation(foot));
         scene.Mesh("Waterfall03", Sheet(line, {0, 1, 0}, 50, 4, 1), "Waterfall01", {}, false);
-    }
-    // Water spilling from a seam in the flume's side to the ground.
-    {
-        const Vec3 foot{kWheelCentre.x + 40, 1480, GroundHeight(kWheelCentre.x + 40, 1480)};
-        const float h = kFlumeTop - 20 - foot.z;
-        const std::vector<Vec3> line = {
-            {-4, 0, h}, {6, 0, h * 0.7f}, {10, 0, h * 0.3f}, {12, 0, 0}};
-        scene.Object("Waterfall04", "", Translation(foot));
-        scene.Mesh("Waterfall04", Sheet(line, {0, 1, 0}, 14, 2, 2), "Waterfall01", {}, false);
     }
     // Wet stones where the water lands.
     const struct {

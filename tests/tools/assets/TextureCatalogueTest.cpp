@@ -271,6 +271,24 @@ TEST(TextureCatalogue, LayoutsTheSceneReliesOn) {
         darkest = std::min(darkest, Mean(c));
     EXPECT_GT(darkest, 0.55f);
 
+    // The mist veil jitters by a metre: it must stay faint, vanish at every
+    // edge so that no card shows its outline, and gather near the water.
+    const Image mist = WaterMist(128);
+    float densest = 0, rim = 0;
+    double upper = 0, lower = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float a = mist.At(x, y).a;
+            densest = std::max(densest, a);
+            if (x == 0 || y == 0 || x == 127 || y == 127)
+                rim = std::max(rim, a);
+            (y < 64 ? upper : lower) += a;
+        }
+    EXPECT_GT(densest, 0.15f);
+    EXPECT_LT(densest, 0.4f);
+    EXPECT_LT(rim, 0.01f);
+    EXPECT_GT(lower, 2 * upper);
+
     // Falling water streaks and bark furrows run along v.
     for (const Image& img : {FallingWater(), Bark()}) {
         const auto [across, along] = Anisotropy(img);

@@ -294,6 +294,37 @@ TEST(MainScene, WaterIsOneFlatGridWithEveryVertexUsed) {
     }
 }
 
+// The sway noise is sampled at each vertex's rest position on a lattice of
+// one unit, so vertices a few units apart move independently by up to the
+// amplitude: a sheet whose edges are shorter than that folds into a
+// zig-zag.
+TEST(MainScene, SwayingWaterSheetsAreCoarserThanTheirSway) {
+    const struct {
+        const char* node;
+        const char* prefix;
+    } sheets[] = {{"Waterfall0", "Wf"}, {"Waterfall02", "Wf02"}, {"Waterfall04", "Wf04"}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.node);
+        const std::string p = sheet.prefix;
+        ASSERT_EQ(ControlValue(p + "NoiseUseDistanceFactor"), 0.0f);
+        const float sway = std::max(std::fabs(ControlValue(p + "NoiseAmplitudeX")),
+                                    std::fabs(ControlValue(p + "NoiseAmplitudeY")));
+        const GeomObjectRecord* g = Main().Geom(sheet.node);
+        ASSERT_NE(g, nullptr);
+        float shortest = 1e9f;
+        for (const MeshRecord& mesh : g->frames.at(0).meshes) {
+            const auto pos = Positions(mesh);
+            for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+                for (int e = 0; e < 3; ++e) {
+                    const D3DXVECTOR3 d =
+                        pos[mesh.indices[t + e]] - pos[mesh.indices[t + (e + 1) % 3]];
+                    shortest = std::min(shortest, D3DXVec3Length(&d));
+                }
+        }
+        EXPECT_GE(shortest, sway);
+    }
+}
+
 TEST(MainScene, GroundIsMeadowPathsAndBanksSharingOneLitGrid) {
     const GeomObjectRecord* g = Main().Geom("Ground01");
     ASSERT_NE(g, nullptr);
