@@ -72,7 +72,9 @@ void AddCameras(SceneAssembler& scene) {
     scene.Camera("Camera01", keys, Projection(60));
     scene.Camera("Camera08", {{0, LookAt({-250, -1150, w + 170}, {40, 1050, 60})}}, Projection(58));
     scene.Camera("Camera09", {{0, LookAt({620, 620, w + 110}, {290, 1020, -60})}}, Projection(55));
-    scene.Camera("Camera16", {{0, LookAt({780, -230, w + 60}, {-1600, -900, 450})}},
+    // Towards the low sun from the pond's east end, far enough from the
+    // western trees that the sun stands clear above their crowns.
+    scene.Camera("Camera16", {{0, LookAt({900, 100, w + 120}, {-1700, -650, 350})}},
                  Projection(62));
 }
 
