@@ -58,12 +58,28 @@ Image SkyGradient(int width, int height, uint32_t seed) {
     return image;
 }
 
-Image Clouds(int size, uint32_t seed) {
+namespace {
+
+// The distance from (u, v) to the gap's centre in units of its half axes,
+// on the texture's repeating square; huge where there is no gap.
+float GapDistance(float u, float v, const CloudGap* gap) {
+    if (!gap)
+        return 1e9f;
+    const auto wrapped = [](float d) { return d - std::round(d); };
+    const float du = wrapped(u - gap->u) / gap->ru, dv = wrapped(v - gap->v) / gap->rv;
+    return std::sqrt(du * du + dv * dv);
+}
+
+Image CloudLayer(int size, uint32_t seed, const CloudGap* gap) {
     CheckTextureSize(size);
-    auto density = [seed](float u, float v) {
+    auto density = [seed, gap](float u, float v) {
         const float billow = 1.0f - Worley(u, v, 4, 4, seed + 1).f1;
-        return 0.62f * Fbm(u, v, {2, 2, 7, 0.5f, seed}) + 0.4f * billow +
-               0.12f * Fbm(u, v, {16, 16, 3, 0.5f, seed + 2}) - 0.2f;
+        const float d = 0.62f * Fbm(u, v, {2, 2, 7, 0.5f, seed}) + 0.4f * billow +
+                        0.12f * Fbm(u, v, {16, 16, 3, 0.5f, seed + 2}) - 0.2f;
+        // A ragged edge, so that the gap reads as a break in the clouds.
+        const float ragged = 1.0f + 0.35f * Fbm(u, v, {12, 12, 3, 0.5f, seed + 3});
+        const float keep = SmoothStep(0.3f, 1.0f, GapDistance(u, v, gap) * ragged);
+        return d * keep - 0.3f * (1.0f - keep);
     };
     Image image(size, size);
     image.ForEach([&](int, int, float u, float v, Rgba& c) {
@@ -82,6 +98,16 @@ Image Clouds(int size, uint32_t seed) {
         c.a = alpha * 0.92f;
     });
     return image;
+}
+
+} // namespace
+
+Image Clouds(int size, uint32_t seed) {
+    return CloudLayer(size, seed, nullptr);
+}
+
+Image CloudsWithGap(int size, uint32_t seed, const CloudGap& gap) {
+    return CloudLayer(size, seed, &gap);
 }
 
 Image SunDisc(int size) {

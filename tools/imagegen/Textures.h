@@ -154,6 +154,13 @@ Image SkyGradient(int width = 512, int height = 256, uint32_t seed = 24);
 // diffuse and alpha may scroll apart.
 Image Clouds(int size = 512, uint32_t seed = 25);
 
+// An elliptical gap in the clouds round (u, v), half axes ru and rv in
+// texture units, with a ragged edge; it repeats with the texture.
+struct CloudGap {
+    float u = 0, v = 0, ru = 0.1f, rv = 0.1f;
+};
+Image CloudsWithGap(int size, uint32_t seed, const CloudGap& gap);
+
 // The sun's disc on black, for the additive "Sun01" object.
 Image SunDisc(int size = 128);
 

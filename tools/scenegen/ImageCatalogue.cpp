@@ -3,6 +3,7 @@
 #include "tools/imagegen/Composite.h"
 #include "tools/imagegen/JpegWriter.h"
 #include "tools/imagegen/Textures.h"
+#include "tools/scenegen/Scenes.h"
 
 #include <functional>
 #include <map>
@@ -85,9 +86,13 @@ const std::map<std::string, Entry>& Catalogue() {
         {"Caustics01.jpg", {256, [] { return EncodeJpeg(SoftLightOnWater()); }}},
         {"Sky01.jpg", {512, [] { return EncodeJpeg(SkyGradient(512, 256, 24)); }, 256}},
         {"Pool01.jpg", {256, [] { return EncodeJpeg(LightOnShallowWater()); }}},
-        {"Cloud01.jpg", {512, [] { return EncodeJpeg(Clouds(512, 25)); }}},
+        {"Cloud01.jpg", {512, [] { return EncodeJpeg(CloudsWithGap(512, 25, SunGapInClouds())); }}},
         {"Cloud01_A.jpg",
-         {512, [] { return EncodeJpeg(AlphaAsGrey(Clouds(512, 25)), JpegKind::Grey); }}},
+         {512,
+          [] {
+              return EncodeJpeg(AlphaAsGrey(CloudsWithGap(512, 25, SunGapInClouds())),
+                                JpegKind::Grey);
+          }}},
         {"Sun01.jpg", {128, [] { return EncodeJpeg(SunDisc(128)); }}},
     };
     return c;

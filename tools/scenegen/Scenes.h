@@ -2,6 +2,7 @@
 // images to the scene being assembled.
 #pragma once
 
+#include "tools/imagegen/Textures.h"
 #include "tools/scenegen/SceneAssembler.h"
 
 namespace scenegen {
@@ -12,6 +13,10 @@ void AddYard(SceneAssembler& scene); // flume, jetty, boat, fence, barrels, reed
 void AddWaterWheel(SceneAssembler& scene);
 void AddWater(SceneAssembler& scene); // pond surfaces, falls, stones, foam, dummies
 void AddSky(SceneAssembler& scene);
+// The gap in the cloud layer's texture round the point where the sun's
+// direction from the clearing meets the layer, about 8 degrees across
+// each way, so that the sun shows against clear sky.
+imagegen::CloudGap SunGapInClouds();
 void AddCameras(SceneAssembler& scene);
 
 // The whole main scene (velmora1.sss) and the background (velmora2.sss).

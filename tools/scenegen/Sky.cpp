@@ -5,6 +5,7 @@
 #include "tools/scenegen/Scenes.h"
 #include "tools/scenegen/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenegen {
@@ -30,6 +31,12 @@ MeshBuilder Dome(float r, float el0, float flatten, float uRep, float vRep) {
     return m;
 }
 
+// The cloud layer: a flattened dome round its centre, the texture
+// repeating kCloudURep times round it and kCloudVRep times up it.
+constexpr Vec3 kCloudCentre{0, 200, -2000};
+constexpr float kCloudRadius = 95000, kCloudFloor = 0.06f, kCloudFlatten = 0.35f;
+constexpr float kCloudURep = 4, kCloudVRep = 2;
+
 MaterialDesc Unlit(SceneAssembler& scene, const std::string& name, const std::string& image) {
     MaterialDesc m;
     m.name = name;
@@ -49,8 +56,9 @@ void AddSky(SceneAssembler& scene) {
     MaterialDesc cloud = Unlit(scene, "cloud1", "Cloud01.jpg");
     cloud.alpha = UseImage(scene, "Cloud01_A.jpg");
     scene.Material(cloud);
-    scene.Object("cloud1", "", Translation({0, 200, -2000}));
-    scene.Mesh("cloud1", Dome(95000, 0.06f, 0.35f, 4, 2), "cloud1", {}, false);
+    scene.Object("cloud1", "", Translation(kCloudCentre));
+    scene.Mesh("cloud1", Dome(kCloudRadius, kCloudFloor, kCloudFlatten, kCloudURep, kCloudVRep),
+               "cloud1", {}, false);
 
     // The sun's disc, facing the clearing along the sun's direction, inside
     // the cloud layer (which meets that direction about 670 m out): it is
@@ -67,6 +75,36 @@ void AddSky(SceneAssembler& scene) {
     const float h = 2200;
     sun.AddQuad({{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
     scene.Mesh("Sun01", std::move(sun), "Sun01", {}, false);
+}
+
+imagegen::CloudGap SunGapInClouds() {
+    // Where the ray from above the pond's middle along the sun's direction
+    // leaves the dome: (p + t d) scaled to the unit sphere has length 1.
+    const Vec3 d = Normalize(kToSun);
+    const Vec3 p = Vec3{0, 0, kWaterLevel + 100} - kCloudCentre;
+    const Vec3 k{1 / kCloudRadius, 1 / kCloudRadius, 1 / (kCloudRadius * kCloudFlatten)};
+    const Vec3 ps{p.x * k.x, p.y * k.y, p.z * k.z}, ds{d.x * k.x, d.y * k.y, d.z * k.z};
+    const float a = Dot(ds, ds), b = 2 * Dot(ps, ds), c = Dot(ps, ps) - 1;
+    const float t = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+    const Vec3 hit = p + d * t;
+    const float el = std::asin(std::clamp(hit.z * k.z, -1.0f, 1.0f));
+    float az = std::atan2(hit.x, hit.y);
+    if (az < 0)
+        az += 2 * kPi;
+    // The dome's texture coordinates (see Dome) and the arc lengths of one
+    // unit of u and of v there.
+    const float span = kPi / 2 - kCloudFloor;
+    const float s = az / (2 * kPi), tv = 1 - (el - kCloudFloor) / span;
+    const float ring = kCloudRadius * std::cos(el);
+    const float meridian =
+        std::hypot(kCloudRadius * std::sin(el), kCloudRadius * kCloudFlatten * std::cos(el));
+    const float across = t * 8 * kPi / 180; // 8 degrees seen from the clearing
+    imagegen::CloudGap gap;
+    gap.u = s * kCloudURep - std::floor(s * kCloudURep);
+    gap.v = tv * kCloudVRep - std::floor(tv * kCloudVRep);
+    gap.ru = across * kCloudURep / (2 * kPi * ring);
+    gap.rv = across * kCloudVRep / (span * meridian);
+    return gap;
 }
 
 } // namespace scenegen

@@ -271,6 +271,23 @@ TEST(TextureCatalogue, LayoutsTheSceneReliesOn) {
         darkest = std::min(darkest, Mean(c));
     EXPECT_GT(darkest, 0.55f);
 
+    // A gap leaves clear sky round its centre, also across the texture's
+    // edge, and the clouds as they were well away from it.
+    const CloudGap gap{0.95f, 0.5f, 0.12f, 0.2f};
+    const Image plain = Clouds(128), gapped = CloudsWithGap(128, 25, gap);
+    float inGap = 0, farChange = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const float du = std::fabs((x + 0.5f) / 128 - gap.u), wrapped = std::min(du, 1 - du);
+            const float r = std::hypot(wrapped / gap.ru, ((y + 0.5f) / 128 - gap.v) / gap.rv);
+            if (r < 0.2f)
+                inGap = std::max(inGap, gapped.At(x, y).a);
+            if (r > 1.6f) // beyond the most ragged edge
+                farChange = std::max(farChange, std::fabs(gapped.At(x, y).a - plain.At(x, y).a));
+        }
+    EXPECT_LT(inGap, 0.02f);
+    EXPECT_EQ(farChange, 0.0f);
+
     // The mist veil jitters by a metre: it must stay faint, vanish at every
     // edge so that no card shows its outline, and gather near the water.
     const Image mist = WaterMist(128);
