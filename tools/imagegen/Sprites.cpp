@@ -117,7 +117,8 @@ Image SprayPuff() {
         const float cloud = std::exp(-r * r / 0.16f) * mottle;
         const Cell drop = Worley(u, v, 9, 9, 119, 0.8f);
         const float droplets = std::exp(-drop.f1 * drop.f1 / 0.02f) * SmoothStep(0.75f, 0.3f, r);
-        return Tint(0.94f, 0.97f, 1.0f, kSprayPeak * (cloud + 0.6f * droplets));
+        // Cool, since the splash systems' own colours are warm.
+        return Tint(0.8f, 0.96f, 1.0f, kSprayPeak * (cloud + 0.5f * droplets));
     });
 }
 
