@@ -78,7 +78,9 @@ void BM_ShowFrames(benchmark::State& state) {
     setenv("VELMORA_DIALOG_ANSWER", "1", 1);
     host::Clock::SetFixedStep(40);
     TestHome home;
-    SaveShowSettings({{"UseDesktopRes", 1}, {"WaterType", 2}, {"DisableSound", 1}});
+    // Argument: the water type (0 refraction only, 2 with the reflection pass).
+    SaveShowSettings(
+        {{"UseDesktopRes", 1}, {"WaterType", int32_t(state.range(0))}, {"DisableSound", 1}});
 
     auto show = std::make_unique<BenchShow>();
     const auto start = std::chrono::steady_clock::now();
@@ -113,6 +115,6 @@ void BM_ShowFrames(benchmark::State& state) {
     show.reset();
     host::Clock::SetReal();
 }
-BENCHMARK(BM_ShowFrames)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowFrames)->Arg(2)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
