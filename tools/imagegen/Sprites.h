@@ -23,7 +23,7 @@ Image FlareSprite(int number);
 
 // The light at the middle of the spray puff, far below white because the
 // puffs of a splash pile up additively.
-constexpr float kSprayPeak = 0.035f;
+constexpr float kSprayPeak = 0.045f;
 
 // JPEGFILE 118: a faint soft spray puff with a few droplets, 64 × 64.
 Image SprayPuff();

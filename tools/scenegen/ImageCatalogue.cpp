@@ -21,21 +21,25 @@ struct Entry {
     int height = 0; // where the picture is not square
 };
 
-// The lower pool's surface: the caustic network over a shallow green-blue
-// tint.  Its alpha is its luminance (a diffuse-alpha map without key), so
-// the tint covers the bed lightly and the bright lines strongly.
+// The lower pool's surface: a faint caustic network over a shallow
+// green-blue tint.  Its alpha is its luminance (a diffuse-alpha map without
+// key), so the tint covers the bed lightly and the lines a little more; at
+// full strength the network reads as a tiled floor rather than water.
 imagegen::Image LightOnShallowWater() {
     imagegen::Image water(256, 256, imagegen::Rgb8(64, 104, 106));
-    imagegen::Composite(water, imagegen::WaterCaustics(256, 23), 0, 0, imagegen::Blend::Over);
+    imagegen::Image caustics = imagegen::WaterCaustics(256, 23);
+    for (imagegen::Rgba& c : caustics.Pixels())
+        c.a *= 0.35f;
+    imagegen::Composite(water, caustics, 0, 0, imagegen::Blend::Over);
     return water;
 }
 
-// Light thrown on the water under the wheel: the caustic network at half
-// strength, as colour and (through its luminance) alpha.
+// Light thrown on the water under the wheel: the caustic network at a
+// third of its strength, as colour and (through its luminance) alpha.
 imagegen::Image SoftLightOnWater() {
     imagegen::Image light = imagegen::Premultiplied(imagegen::WaterCaustics(256, 23));
     for (imagegen::Rgba& c : light.Pixels())
-        c = {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1.0f};
+        c = {c.r * 0.33f, c.g * 0.33f, c.b * 0.33f, 1.0f};
     return light;
 }
 

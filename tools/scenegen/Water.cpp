@@ -1,7 +1,7 @@
 // The water: the pond surface "Water01", the lower pool "Waterlight02", a
-// patch of light on the water under the wheel, the four falling sheets,
-// the wet stones and the foam where the falls land, and the dummies that
-// mark ripple centres, spray emitters, sound sources and a metre.
+// patch of light on the water under the wheel, the falling sheets, the mist
+// where the main fall lands, the wet stones and the foam, and the dummies
+// that mark ripple centres, spray emitters, sound sources and a metre.
 #include "tools/scenegen/ImageCatalogue.h"
 #include "tools/scenegen/Layout.h"
 #include "tools/scenegen/Scenes.h"

@@ -112,7 +112,7 @@ TEST(ResourceFiles, SprayPuffIsFaintAndFallsOffSmoothly) {
                 ++count[int(r * 4)];
             }
         }
-    EXPECT_LE(brightest, 16); // of 255
+    EXPECT_LE(brightest, 20); // of 255
     for (int ring = 0; ring + 1 < 4; ++ring)
         EXPECT_GT(sum[ring] / count[ring], sum[ring + 1] / count[ring + 1]) << ring;
 }
