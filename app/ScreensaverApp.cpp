@@ -167,7 +167,7 @@ void ScreensaverApp::DrawTuningPanel() {
     // Lines 15 pixels apart from y 50.  A fixed bottom of 20 would lie above
     // every line and clip all the text away, so each line's rectangle reaches
     // one font height below its top instead.
-    const LONG lineHeight = LONG(26.0f * m_fScaleY);
+    const LONG lineHeight = LONG(kStatsFontHeight * m_fScaleY);
     const auto drawLine = [&](size_t i, const char* text) {
         const LONG top = LONG(50 + 15 * i);
         RECT rc = {5, top, 640, top + lineHeight};

@@ -247,7 +247,7 @@ HRESULT D3DApplication::Initialize3D() {
 }
 
 HRESULT D3DApplication::CreateStatsFont() {
-    const HFONT hFont = CreateFontA(int(m_fScaleY * 26.0f), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+    const HFONT hFont = CreateFontA(int(m_fScaleY * kStatsFontHeight), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                                     DEFAULT_CHARSET, 0, 0, 0, 0x30, "Tahoma");
     if (hFont == nullptr) {
         return E_FAIL;

@@ -52,7 +52,8 @@ public:
     virtual HRESULT InvalidateDeviceResources() { return S_OK; }
     virtual HRESULT DeleteDeviceResources() { return S_OK; }
     virtual HRESULT FinalRelease() { return S_OK; }
-    // The overlay font: bold "Tahoma", 26 design pixels high.
+    // The overlay font: bold "Tahoma", this many design pixels high.
+    static constexpr float kStatsFontHeight = 26.0f;
     virtual HRESULT CreateStatsFont();
     // Builds everything up to the first frame; a failure code ends the program.
     virtual HRESULT Create(HINSTANCE hInstance);

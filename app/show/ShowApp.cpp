@@ -80,9 +80,11 @@ void ShowApp::ReleaseSceneResource(SceneResource resource) {
         break;
     case SceneResource::WaterParticles1:
         m_pWaterParticles1.reset();
+        m_ParticlesLastUpdate[0].reset();
         break;
     case SceneResource::WaterParticles2:
         m_pWaterParticles2.reset();
+        m_ParticlesLastUpdate[1].reset();
         break;
     case SceneResource::Pond:
         // The foam rides this pond's waves.

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
     void AttachFoamModifiers();
     void SetVisibility();
     void SetSound();
+    void CreateDirector();
     void SetParticleSystems();
     void CreateShowFont();
 
@@ -108,8 +110,8 @@ private:
     std::vector<std::pair<GeomObject*, std::unique_ptr<PondSurfaceModifier>>> m_FoamModifiers;
     std::unique_ptr<ParticleSystem> m_pWaterParticles1;
     std::unique_ptr<ParticleSystem> m_pWaterParticles2;
-    std::array<float, 2> m_ParticlesLastUpdate{};
-    std::array<bool, 2> m_ParticlesUpdated{};
+    // The scene time of each system's last update; none before its first frame.
+    std::array<std::optional<float>, 2> m_ParticlesLastUpdate;
     std::unique_ptr<WheelAnimation> m_pWheel;
     ShowSoundScene m_SoundScene;
     AmbientSounds m_Sounds;

@@ -58,6 +58,7 @@ HRESULT ShowApp::AssembleScene() {
     AddModifiers();
     SetVisibility();
     SetSound();
+    CreateDirector();
     SetParticleSystems();
     CreateShowFont();
     return S_OK;
@@ -194,7 +195,9 @@ void ShowApp::SetSound() {
     WriteLog(Log(), "Sound initialization...\n");
     m_Sounds.Setup(GetWindow(), m_Settings, m_ControlTable, m_SoundScene);
     WriteLog(Log(), "Sound initialization complited\n");
+}
 
+void ShowApp::CreateDirector() {
     DirectorOutputs outputs;
     outputs.setActiveCamera = [this](DirectorCamera& camera) {
         SceneCamera* node = &static_cast<SceneCameraHandle&>(camera).Camera();

@@ -145,13 +145,9 @@ void ShowApp::UpdateAndDrawParticles() {
         if (system == nullptr) {
             continue;
         }
-        const size_t i = size_t(which - 1);
-        if (!m_ParticlesUpdated[i]) {
-            m_ParticlesUpdated[i] = true;
-            m_ParticlesLastUpdate[i] = sceneTime;
-        }
-        system->Update(sceneTime - m_ParticlesLastUpdate[i]);
-        m_ParticlesLastUpdate[i] = sceneTime;
+        std::optional<float>& last = m_ParticlesLastUpdate[size_t(which - 1)];
+        system->Update(sceneTime - last.value_or(sceneTime));
+        last = sceneTime;
         system->Render();
     }
 }

@@ -11,8 +11,6 @@
 
 #include <timeapi.h>
 
-#include <boost/regex.hpp>
-
 #include <cstdio>
 
 namespace {
@@ -30,15 +28,9 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return false;
 }
 
-// The sway groups and the parameter names that retune them.
-struct SwayGroup {
-    const char* prefix;
-    const char* pattern;
-};
-constexpr SwayGroup kSwayGroups[] = {
-    {"Tree", "^TreeNoise.*"}, {"Cust", "^CustNoise.*"}, {"Gr", "^GrNoise.*"},
-    {"Wf", "^WfNoise.*"},     {"Wf02", "^Wf02Noise.*"}, {"Wf04", "^Wf04Noise.*"},
-};
+// The sway groups; a name that begins with a group's prefix and "Noise"
+// retunes that group.
+constexpr const char* kSwayGroups[] = {"Tree", "Cust", "Gr", "Wf", "Wf02", "Wf04"};
 
 struct Scroll {
     const char* material;
@@ -94,10 +86,10 @@ void ShowApp::ApplyParameter(const std::string& name) {
         }
         return;
     }
-    for (const SwayGroup& group : kSwayGroups) {
-        if (boost::regex_match(name, boost::regex(group.pattern))) {
+    for (const char* group : kSwayGroups) {
+        if (StartsWith(name, (std::string(group) + "Noise").c_str())) {
             for (const std::unique_ptr<PlantSway>& sway : m_PlantSway) {
-                if (sway->Prefix() == group.prefix) {
+                if (sway->Prefix() == group) {
                     sway->Configure(m_ControlTable);
                 }
             }
