@@ -1,31 +1,9 @@
 // The screensaver's input rules, fed with messages directly (no window).
-#include "app/ScreensaverApp.h"
-
-#include "tests/Engine/D3DApplication/MemoryLog.h"
+#include "tests/app/shell/RunningApp.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The application with a running show, so that ending it is visible.
-class RunningApp : public ScreensaverApp {
-public:
-    RunningApp() {
-        SetLog(log);
-        m_bActive = TRUE;
-        m_bReady = TRUE;
-    }
-    void SetDisableOnMouseActivate(int32_t value) {
-        m_Settings.Get("DisableOnMouseActivate") = Value(value);
-    }
-    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-        return HandleMessage(nullptr, message, wParam, lParam);
-    }
-    // The first frame's update arms the input rules.
-    void FirstFrame() { UpdateFrame(); }
-
-    MemoryLog log;
-};
 
 TEST(ExitRules, KeysAndButtonsEndTheShowOnlyOnceTheFirstFrameHasBegun) {
     const UINT messages[] = {WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};

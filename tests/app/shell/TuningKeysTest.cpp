@@ -1,9 +1,8 @@
 // Live tuning from the keyboard: what each key does to the table, and that the
 // tuning keys do not end the show while the panel is on.
-#include "app/ScreensaverApp.h"
 #include "app/TuningKeys.h"
 
-#include "tests/Engine/D3DApplication/MemoryLog.h"
+#include "tests/app/shell/RunningApp.h"
 
 #include <gtest/gtest.h>
 
@@ -66,43 +65,32 @@ TEST(TuningKeys, ARepeatedNameChangesTheValueThatLookUpsSee) {
     EXPECT_EQ(table.CurrentIndex(), 0);
 }
 
-class RunningApp : public ScreensaverApp {
-public:
-    RunningApp() {
-        SetLog(log);
-        m_bActive = TRUE;
-        m_bReady = TRUE;
-        UpdateFrame(); // arms the input rules
-    }
-    void ApplyParameter(const std::string& name) override { applied.push_back(name); }
-    LRESULT Send(UINT message, WPARAM wParam) { return HandleMessage(nullptr, message, wParam, 0); }
-
-    MemoryLog log;
-    std::vector<std::string> applied;
-};
-
 TEST(TuningKeys, WithThePanelOnTuningKeysTuneAndEveryOtherKeyStillEndsTheShow) {
     RunningApp app;
+    app.FirstFrame();
     app.SetLiveTuning(true);
     app.Controls().LoadText("EnableControl 1\nKolesoAnimSpeed 0.7\n");
-    app.Controls().SetChangeHook([&](const std::string& name) { app.ApplyParameter(name); });
+    std::vector<std::string> applied;
+    app.Controls().SetChangeHook([&](const std::string& name) { applied.push_back(name); });
     app.Controls().SetCurrentIndex(1);
     app.Controls().SetStep(0.1f);
     app.Send(WM_KEYDOWN, VK_RIGHT);
     app.Send(WM_KEYUP, VK_RIGHT);
     EXPECT_TRUE(app.IsActive());
     EXPECT_FLOAT_EQ(app.Controls().Get("KolesoAnimSpeed"), 0.8f);
-    EXPECT_EQ(app.applied, (std::vector<std::string>{"KolesoAnimSpeed"}));
+    EXPECT_EQ(applied, (std::vector<std::string>{"KolesoAnimSpeed"}));
     app.Send(WM_KEYDOWN, 'A');
     EXPECT_FALSE(app.IsActive());
 
     RunningApp off; // panel off: an arrow key ends the show like any other key
+    off.FirstFrame();
     off.SetLiveTuning(true);
     off.Controls().LoadText("EnableControl 0\n");
     off.Send(WM_KEYDOWN, VK_RIGHT);
     EXPECT_FALSE(off.IsActive());
 
     RunningApp embedded; // the embedded table's "EnableControl" 1 alone tunes nothing
+    embedded.FirstFrame();
     embedded.Controls().LoadText("EnableControl 1\n");
     embedded.Send(WM_KEYDOWN, VK_RIGHT);
     EXPECT_FALSE(embedded.IsActive());

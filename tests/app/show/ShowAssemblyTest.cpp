@@ -1,12 +1,10 @@
 // Scene assembly against the embedded content on the OpenGL device: how the
 // settings choose the water, which modifiers exist, the per-blade materials,
 // and the objects released at shutdown.  Needs a display.
-#include "app/show/ShowApp.h"
-
 #include "Engine/Effects/LensFlares.h"
 #include "Engine/Effects/Pond.h"
 #include "Engine/GeomEngine/Scene.h"
-#include "tests/Engine/D3DApplication/MemoryLog.h"
+#include "tests/app/show/TestShow.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
 #include "tests/support/RecordingDevice.h"
@@ -20,28 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-class TestShow : public ShowApp {
-public:
-    explicit TestShow(IDirect3D8* d3d = nullptr) {
-        if (d3d != nullptr) {
-            SetDirect3DFactory([d3d](UINT) -> IDirect3D8* {
-                d3d->AddRef();
-                return d3d;
-            });
-        }
-        SetLog(log);
-        Controls().LoadResource(ControlTable::kDefaultResourceId);
-        RunOptions options;
-        options.windowed = true;
-        options.windowWidth = 640;
-        options.windowHeight = 480;
-        options.frames = 2;
-        options.fixedStepMs = 40;
-        SetRunOptions(options);
-    }
-    MemoryLog log;
-};
 
 class ShowAssemblyTest : public ::testing::Test {
 protected:

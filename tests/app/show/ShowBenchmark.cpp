@@ -3,9 +3,7 @@
 // main thread's CPU time per frame spent in the frame update (wheel, director)
 // and in the draw pass, and the peak resident memory.  Run under Xvfb with a
 // 1024x768 screen: the show takes the desktop's resolution.
-#include "app/show/ShowApp.h"
-
-#include "tests/Engine/D3DApplication/MemoryLog.h"
+#include "tests/app/show/TestShow.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
 
@@ -35,18 +33,9 @@ double ThreadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-class BenchShow : public ShowApp {
+class BenchShow : public TestShow {
 public:
-    BenchShow() {
-        SetLog(log);
-        Controls().LoadResource(ControlTable::kDefaultResourceId);
-        RunOptions options;
-        options.windowed = true;
-        options.windowWidth = 1024;
-        options.windowHeight = 768;
-        options.fixedStepMs = 40;
-        SetRunOptions(options);
-    }
+    BenchShow() : TestShow(nullptr, 1024, 768, 0) {}
     HRESULT UpdateScene() override {
         const double start = ThreadCpuSeconds();
         const HRESULT hr = ShowApp::UpdateScene();
@@ -64,7 +53,6 @@ public:
         host::Clock::AdvanceFrame();
     }
 
-    MemoryLog log;
     double updateCpu = 0.0;
     double drawCpu = 0.0;
 };

@@ -90,7 +90,7 @@ TEST(ShowProgram, ARunLogsEveryStartUpAndShutdownStepInOrder) {
 
 struct Variant {
     const char* name;
-    std::vector<std::pair<const char*, int32_t>> settings;
+    ShowSettings settings;
     const char* prefix;
     bool reflection;
 };
@@ -100,11 +100,7 @@ class ShowVariant : public ::testing::TestWithParam<Variant> {};
 TEST_P(ShowVariant, EndsCleanlyWithAPicture) {
     const Variant& variant = GetParam();
     TestHome home;
-    Node settings;
-    for (const auto& [name, value] : variant.settings) {
-        settings.Get(name) = Value(value);
-    }
-    settings.Save(HKEY_CURRENT_USER, kSettingsKey);
+    SaveShowSettings(variant.settings);
     const ShowRun run = RunShow(home, 12, variant.prefix);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
     ExpectAPicture(run);

@@ -6,10 +6,12 @@
 #include "storage/Node.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
-inline void SaveShowSettings(std::initializer_list<std::pair<const char*, int32_t>> values) {
+using ShowSettings = std::vector<std::pair<const char*, int32_t>>;
+
+inline void SaveShowSettings(const ShowSettings& values) {
     Node settings;
     for (const auto& [name, value] : values) {
         settings.Get(name) = Value(value);
