@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string Numbered(const char* pattern, int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, i);
-    return name;
-}
-
 const std::vector<BYTE>& MainSizedScene() {
     static const std::vector<BYTE> bytes = [] {
         SceneFileWriter writer;
@@ -50,16 +44,7 @@ const std::vector<BYTE>& MainSizedScene() {
                 {0, {MakeMesh(0x212, 20, 30, Numbered("Material%03d_1", i % 322), i)}});
             writer.Add(object);
         }
-        CameraRecord flight{"Camera01", StillHeader("Scene Root", Translation(0, 0, 0)), {}};
-        for (DWORD t = 22; t <= 5333; t += 22) {
-            flight.header.keys.push_back({t, Translation(static_cast<float>(t), 0, 0)});
-        }
-        writer.Add(flight);
-        for (int i = 2; i <= 4; ++i) {
-            writer.Add(CameraRecord{
-                Numbered("Camera%02d", i), StillHeader("Scene Root", Translation(0, 0, 0)), {}});
-        }
-        writer.Add(EnvironmentRecord{"Environment", 0x00FFD8A6, {"Object000"}});
+        AddMainSceneCamerasAndEnvironment(writer);
         return writer.Build();
     }();
     return bytes;

@@ -30,12 +30,6 @@ constexpr int kAnimatedLightMaps = 20;
 constexpr int kLightMapFrames = 26;
 constexpr int kObjects = 298;
 
-std::string Numbered(const char* pattern, int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, i);
-    return name;
-}
-
 std::string DiffuseName(int i) {
     return Numbered("Stone%03d.jpg", i);
 }
@@ -121,16 +115,7 @@ const BuiltScene& MainSizedScene() {
             object.frames.push_back({0, std::move(meshes)});
             writer.Add(object);
         }
-        CameraRecord flight{"Camera01", StillHeader("Scene Root", Translation(0, 0, 0)), {}};
-        for (DWORD t = 22; t <= 5333; t += 22) {
-            flight.header.keys.push_back({t, Translation(static_cast<float>(t), 0, 0)});
-        }
-        writer.Add(flight);
-        for (int i = 2; i <= 4; ++i) {
-            writer.Add(CameraRecord{
-                Numbered("Camera%02d", i), StillHeader("Scene Root", Translation(0, 0, 0)), {}});
-        }
-        writer.Add(EnvironmentRecord{"Environment", 0x00FFD8A6, {"Object000"}});
+        AddMainSceneCamerasAndEnvironment(writer);
         built.bytes = writer.Build();
         return built;
     }();

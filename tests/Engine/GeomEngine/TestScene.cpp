@@ -77,12 +77,6 @@ D3DMATERIAL8 Lighting(float level) {
     return m;
 }
 
-std::string Numbered(const char* pattern, int i) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, i);
-    return name;
-}
-
 } // namespace
 
 TestScene MakeTestScene() {
@@ -231,4 +225,23 @@ std::vector<BYTE> TestScene::Build() const {
 
 size_t TestScene::EntryCount() const {
     return objects.size() + cameras.size() + lights.size() + 1 + materials.size() + images.size();
+}
+
+std::string Numbered(const char* pattern, int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, i);
+    return name;
+}
+
+void AddMainSceneCamerasAndEnvironment(SceneFileWriter& writer) {
+    CameraRecord flight{"Camera01", StillHeader("Scene Root", Translation(0, 0, 0)), {}};
+    for (DWORD t = 22; t <= 5333; t += 22) {
+        flight.header.keys.push_back({t, Translation(static_cast<float>(t), 0, 0)});
+    }
+    writer.Add(flight);
+    for (int i = 2; i <= 4; ++i) {
+        writer.Add(CameraRecord{Numbered("Camera%02d", i),
+                                StillHeader("Scene Root", Translation(0, 0, 0)), {}});
+    }
+    writer.Add(EnvironmentRecord{"Environment", 0x00FFD8A6, {"Object000"}});
 }

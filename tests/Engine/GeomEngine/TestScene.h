@@ -24,6 +24,8 @@ struct TestScene {
     size_t EntryCount() const;
 };
 
+class SceneFileWriter;
+
 TestScene MakeTestScene();
 
 // A translation matrix (identity rotation).
@@ -33,5 +35,11 @@ MeshRecord MakeMesh(DWORD fvf, WORD vertexCount, WORD triangleCount, const std::
                     int seed);
 // An object header with one key at time 0.
 ObjectHeader StillHeader(const std::string& parent, const D3DMATRIX& matrix);
+// printf-style name with one number ("Object%03d", 7 gives "Object007").
+std::string Numbered(const char* pattern, int i);
+// What a main-sized benchmark scene holds besides its objects: the flying
+// camera "Camera01" with a key every 22 units up to 5333, three still cameras
+// and an environment that excludes "Object000".
+void AddMainSceneCamerasAndEnvironment(SceneFileWriter& writer);
 // Stand-in JPEG bytes (start and end markers around seeded bytes).
 std::vector<BYTE> FakeJpeg(size_t size, int seed);
