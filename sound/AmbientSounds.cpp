@@ -36,7 +36,7 @@ constexpr AmbientSound kSounds[] = {
 constexpr int kLoopingSlots[] = {1, 2, 4, 5};
 
 void LogError(unsigned line) {
-    WriteLog(g_Log, "Error in %s, line %u\n", kSource, line);
+    WriteErrorSite(g_Log, kSource, line);
 }
 
 D3DVECTOR Normalised(float x, float y, float z) {

@@ -24,3 +24,7 @@ void WriteLogV(ILog& log, const char* format, std::va_list args) {
 
     log.Write(std::string(prefix) + message);
 }
+
+void WriteErrorSite(ILog& log, const char* source, unsigned line) {
+    WriteLog(log, "Error in %s, line %u\n", source, line);
+}

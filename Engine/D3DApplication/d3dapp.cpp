@@ -63,7 +63,7 @@ void D3DApplication::DisplayErrorMsg(const char* text) {
 }
 
 void D3DApplication::ReportFatalError(unsigned line) {
-    WriteLog(Log(), "Error in %s, line %u\n", kD3DAppSourceName, line);
+    WriteErrorSite(Log(), kD3DAppSourceName, line);
     if (ReportPrepareHook != nullptr) {
         ReportPrepareHook();
     }

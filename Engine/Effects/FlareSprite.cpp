@@ -45,7 +45,7 @@ bool FlareSprite::Load(IDirect3DDevice8* device, const char* imageName, int reso
     if (FAILED(hr)) {
         m_pTexture = nullptr;
         enabled = false;
-        WriteLog(g_Log, "Error in %s, line %u\n", kSourcePath, kLoadLine);
+        WriteErrorSite(g_Log, kSourcePath, kLoadLine);
         return false;
     }
     return true;

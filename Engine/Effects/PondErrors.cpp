@@ -4,5 +4,5 @@
 #include "storage/WriteLog.h"
 
 void LogPondError(PondErrorLine line) {
-    WriteLog(g_Log, "Error in %s, line %u\n", kPondLogSource, static_cast<unsigned>(line));
+    WriteErrorSite(g_Log, kPondLogSource, static_cast<unsigned>(line));
 }

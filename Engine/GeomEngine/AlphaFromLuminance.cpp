@@ -18,12 +18,12 @@ void AlphaFromLuminance(IDirect3DTexture8* texture, bool colorKey) {
     texture->GetLevelDesc(0, &desc);
     const PixelLayout layout = LayoutOf(desc.Format);
     if (layout.bits == 0) {
-        WriteLog(g_Log, "Error in %s, line %u\n", TexMap::kLogSource, kUnsupportedFormatLine);
+        WriteErrorSite(g_Log, TexMap::kLogSource, kUnsupportedFormatLine);
         return;
     }
     D3DLOCKED_RECT locked{};
     if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
-        WriteLog(g_Log, "Error in %s, line %u\n", TexMap::kLogSource, kLockFailedLine);
+        WriteErrorSite(g_Log, TexMap::kLogSource, kLockFailedLine);
         return;
     }
     if (layout.bits == 32 || layout.bits == 16) {

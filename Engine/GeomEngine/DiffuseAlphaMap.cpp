@@ -12,7 +12,7 @@ constexpr UINT kUnsupportedDestinationLine = 407;
 constexpr UINT kLockFailedLine = 477;
 
 void LogLine(UINT line) {
-    WriteLog(g_Log, "Error in %s, line %u\n", TexMap::kLogSource, line);
+    WriteErrorSite(g_Log, TexMap::kLogSource, line);
 }
 
 // The source field rescaled to the destination field's range.

@@ -24,7 +24,7 @@ D3DMATERIAL8 DefaultMaterial() {
 } // namespace
 
 void Mesh::LogError(UINT line) {
-    WriteLog(g_Log, "Error in %s, line %u\n", kMeshSource, line);
+    WriteErrorSite(g_Log, kMeshSource, line);
 }
 
 Mesh::Mesh(const MeshRecord& record, MeshMaterial* material, IDirect3DDevice8* device)

@@ -92,7 +92,7 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
                                          UINT height, const std::string& /*imageName*/) {
     const D3DFORMAT format = ChooseTextureFormat(device, Formats());
     if (format == D3DFMT_UNKNOWN) {
-        WriteLog(g_Log, "Error in %s, line %u\n", kLogSource, NoFormatLine());
+        WriteErrorSite(g_Log, kLogSource, NoFormatLine());
         return nullptr;
     }
     if (!image)
@@ -107,7 +107,7 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
     if (FAILED(hr) || !texture) {
         char text[100] = {};
         D3DXGetErrorString(hr, text, sizeof(text));
-        WriteLog(g_Log, "Error in %s, line %u\n", kLogSource, CreateFailedLine());
+        WriteErrorSite(g_Log, kLogSource, CreateFailedLine());
         WriteLog(g_Log, "Error: %s\n", text);
         return nullptr;
     }
