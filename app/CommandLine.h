@@ -2,6 +2,8 @@
 // screensaver does; the options serve development, tests and hosts.
 #pragma once
 
+#include "app/UserSettings.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,13 +25,26 @@ struct RunOptions {
     uint32_t fixedStepMs = 0;
     // --help
     bool help = false;
+    // User settings given for this run only (never written back): one option
+    // per setting of the settings table, and --cameras for the two camera
+    // switches.
+    SettingOverrides settingOverrides;
+    // --window-id ID: draw into this window of the host (0: none).
+    uint64_t hostWindow = 0;
+    // --root: draw into the host's window, else the root window.
+    bool rootWindow = false;
+    // --max-fps N: at most N frames per second (0: no cap).
+    int maxFps = 0;
+    // --no-vsync clears it: presents do not wait for the vertical retrace.
+    bool vsync = true;
     // Arguments that are not options of this program.  Screensaver hosts pass
     // flags of their own, so these are reported and otherwise ignored.
     std::vector<std::string> ignored;
 };
 
-// Parses argv[1..argc-1].  False with a one-line message for a bad or missing
-// value of a known option.
+// Parses argv[1..argc-1].  Options are accepted with one dash or two, their
+// values as the next argument or after "=".  False with a one-line message for
+// a bad or missing value of a known option (naming the accepted range).
 bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, std::string& error);
 
 // The --help text, options and exit statuses.

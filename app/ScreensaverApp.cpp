@@ -77,6 +77,7 @@ HRESULT ScreensaverApp::InitApp() {
     ReadUserSettings(m_Settings, Log(), machine, [this](UINT width, UINT height, D3DFORMAT format) {
         return m_Adapters.FindMode(width, height, format);
     });
+    m_StoredValues = ApplySettingOverrides(m_Settings, m_Options.settingOverrides);
     SelectDisplayMode(SettingInt("UseDesktopRes") != 0, SettingInt("ModeNum"));
     return S_OK;
 }

@@ -5,6 +5,7 @@
 
 #include "Engine/D3DApplication/d3dapp.h"
 #include "app/CommandLine.h"
+#include "app/UserSettings.h"
 #include "storage/ControlTable.h"
 #include "storage/Node.h"
 
@@ -79,6 +80,10 @@ protected:
     // "FPS: %4.1f" when "ShowFPS" is on.
     void DrawFrameRate();
 
+    // The stored values of the settings this run's options override, which
+    // are what a save of m_Settings must write.
+    const StoredValues& StoredSettingValues() const { return m_StoredValues; }
+
     Node m_Settings;
     ControlTable m_ControlTable;
 
@@ -89,6 +94,7 @@ private:
     void NoteCaptureFailure(const std::string& path);
 
     RunOptions m_Options;
+    StoredValues m_StoredValues;
     bool m_bLiveTuning = false;
     std::unique_ptr<FrameCapture> m_pCapture;
     bool m_bCaptureFailed = false;

@@ -1,22 +1,12 @@
 #include "app/UserSettings.h"
 
 #include "app/Product.h"
+#include "app/SettingsTable.h"
 #include "storage/WriteLog.h"
 
+#include <utility>
+
 namespace {
-
-struct FixedDefault {
-    const char* name;
-    int32_t value;
-};
-
-// The settings whose defaults do not depend on the machine.
-constexpr FixedDefault kFixedDefaults[] = {
-    {"EnableLightmaps", 1},    {"UseDesktopRes", 0},          {"ShowFPS", 0},
-    {"DisableSound", 0},       {"EnablePlantAnimation", 1},   {"GammaControl", 50},
-    {"RandomView", 1},         {"DisableOnMouseActivate", 1}, {"MasterVolume", 0},
-    {"UseAnimatedCameras", 1}, {"UseStationaryCameras", 1},   {"SwitchPeriod", 15},
-};
 
 struct ModeChoice {
     UINT width;
@@ -58,8 +48,10 @@ void SetDefaultSettings(Node& settings, const MachineProfile& machine, const Mod
     settings.Get("ModeNum") = machineDefaults.modeNum;
     settings.Get("WaterType") = machineDefaults.waterType;
     settings.Get("TextureQuality") = machineDefaults.textureQuality;
-    for (const FixedDefault& fixed : kFixedDefaults) {
-        settings.Get(fixed.name) = fixed.value;
+    for (const UserSetting& setting : UserSettingTable()) {
+        if (setting.defaultKind == SettingDefault::Fixed) {
+            settings.Get(setting.name) = setting.defaultValue;
+        }
     }
 }
 
@@ -74,7 +66,34 @@ bool ReadUserSettings(Node& settings, ILog& log, const MachineProfile& machine,
     return true;
 }
 
-bool SaveEnvironmentFallback(Node& settings) {
+StoredValues ApplySettingOverrides(Node& settings, const SettingOverrides& overrides) {
+    StoredValues stored;
+    for (const auto& [name, value] : overrides) {
+        Value& entry = settings.Get(name);
+        bool seen = false;
+        for (const auto& earlier : stored) {
+            seen = seen || earlier.first == name;
+        }
+        if (!seen) {
+            stored.emplace_back(name, entry);
+        }
+        entry = Value(value);
+    }
+    return stored;
+}
+
+bool SaveEnvironmentFallback(Node& settings, const StoredValues& stored) {
     settings.Get("DisableEnvironment") = 1;
-    return settings.Save(HKEY_CURRENT_USER, kSettingsKey);
+    // The user's own values go back for the save; this run keeps its overrides.
+    StoredValues overridden;
+    for (const auto& [name, value] : stored) {
+        Value& entry = settings.Get(name);
+        overridden.emplace_back(name, entry);
+        entry = value;
+    }
+    const bool saved = settings.Save(HKEY_CURRENT_USER, kSettingsKey);
+    for (const auto& [name, value] : overridden) {
+        settings.Get(name) = value;
+    }
+    return saved;
 }

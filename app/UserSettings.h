@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 // What the machine-dependent defaults are chosen from.
 struct MachineProfile {
@@ -43,7 +46,16 @@ void SetDefaultSettings(Node& settings, const MachineProfile& machine, const Mod
 bool ReadUserSettings(Node& settings, ILog& log, const MachineProfile& machine,
                       const ModeLookup& findMode);
 
+// Values given on the command line for this run only, in the order given.
+using SettingOverrides = std::vector<std::pair<std::string, int32_t>>;
+// The values overrides replaced, one per name.
+using StoredValues = std::vector<std::pair<std::string, Value>>;
+
+// Puts the overrides into settings and returns the values they replaced.
+StoredValues ApplySettingOverrides(Node& settings, const SettingOverrides& overrides);
+
 // After the pond's environment rendering failed: sets "DisableEnvironment" to 1
 // and saves the whole tree to the user's key, so later runs use refraction
-// only.
-bool SaveEnvironmentFallback(Node& settings);
+// only.  Overridden settings are saved with their stored values, never with
+// this run's overrides.
+bool SaveEnvironmentFallback(Node& settings, const StoredValues& stored = {});

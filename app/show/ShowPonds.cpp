@@ -56,8 +56,8 @@ HRESULT ShowApp::SetPonds() {
         }
         m_pPond->SetTexCoordOffsets(Param("WaterTexCoordTransX"), Param("WaterTexCoordTransY"),
                                     Param("WaterTexCoordTransX2"), Param("WaterTexCoordTransY2"));
-        static constexpr std::pair<const char*, const char*> kRipples[] = {
-            {"Dummy_ripple01", ""}, {"Dummy_ripple02", "2"}};
+        static constexpr std::pair<const char*, const char*> kRipples[] = {{"Dummy_ripple01", ""},
+                                                                           {"Dummy_ripple02", "2"}};
         for (const auto& [dummy, suffix] : kRipples) {
             SceneObject* centre = m_pMainScene1->FindObject(dummy);
             if (centre == nullptr) {
@@ -114,7 +114,7 @@ HRESULT ShowApp::RenderPondEnvironment() {
     const HRESULT hr = m_pPond->renderReflection({m_pMainScene1.get(), m_pMainScene2.get()});
     if (FAILED(hr)) {
         // From the next start the pond shows refraction only.
-        SaveEnvironmentFallback(m_Settings);
+        SaveEnvironmentFallback(m_Settings, StoredSettingValues());
         return hr;
     }
     for (GeomObject* node : m_WaterGroup) {

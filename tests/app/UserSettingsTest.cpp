@@ -147,3 +147,30 @@ TEST(UserSettings, EnvironmentFallbackStoresEverySetting) {
     ASSERT_TRUE(ReadUserSettings(next, log, MachineProfile{32, 4, 8, 1200}, &FindMode));
     EXPECT_TRUE(next.Get("DisableEnvironment").AsBool());
 }
+
+TEST(UserSettings, OverridesHoldForTheRunAndAreNeverSaved) {
+    TestHome home;
+    SetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "GammaControl", "2: 70");
+    LogFile log;
+    Node settings;
+    ReadUserSettings(settings, log, MachineProfile{32, 4, 8, 1200}, &FindMode);
+    // The same setting twice: the later value is in force, the stored one is
+    // what gets saved.
+    const StoredValues stored = ApplySettingOverrides(
+        settings, {{"GammaControl", 10}, {"WaterType", 0}, {"GammaControl", 90}});
+    EXPECT_EQ(settings.Get("GammaControl").AsInt(), 90);
+    EXPECT_EQ(settings.Get("WaterType").AsInt(), 0);
+    ASSERT_EQ(stored.size(), 2u);
+
+    ASSERT_TRUE(SaveEnvironmentFallback(settings, stored));
+    std::string text;
+    ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "GammaControl", text));
+    EXPECT_EQ(text, "2: 70");
+    ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "WaterType", text));
+    EXPECT_EQ(text, "2: 2");
+    ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "DisableEnvironment", text));
+    EXPECT_EQ(text, "2: 1");
+    // The run goes on with its own values.
+    EXPECT_EQ(settings.Get("GammaControl").AsInt(), 90);
+    EXPECT_EQ(settings.Get("WaterType").AsInt(), 0);
+}

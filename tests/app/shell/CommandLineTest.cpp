@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
 #include "app/ExitStatus.h"
+#include "app/SettingsTable.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,8 +46,8 @@ TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
 TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1"}, options, error));
-    const std::vector<std::string> ignored = {"-root", "/s", "--unknown=1"};
+    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1", "-"}, options, error));
+    const std::vector<std::string> ignored = {"/s", "--unknown=1", "-"};
     EXPECT_EQ(options.ignored, ignored);
     EXPECT_EQ(options.frames, 3u);
 }
@@ -68,6 +71,121 @@ TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
     }
 }
 
+SettingOverrides Overrides(std::vector<const char*> args) {
+    RunOptions options;
+    std::string error;
+    EXPECT_TRUE(Parse(args, options, error)) << error;
+    return options.settingOverrides;
+}
+
+TEST(CommandLine, EverySettingOptionOverridesItsSettingWithOneDashOrTwo) {
+    int options = 0;
+    for (const UserSetting& setting : UserSettingTable()) {
+        const std::string name = setting.name;
+        const std::string set = setting.option;
+        const std::string clear = setting.clearOption;
+        if (setting.kind == SettingKind::Number && !set.empty()) {
+            const std::string low = std::to_string(setting.low);
+            const std::string high = std::to_string(setting.high);
+            const std::string single = "-" + set;
+            const std::string joined = "--" + set + "=" + high;
+            EXPECT_EQ(Overrides({single.c_str(), low.c_str()}),
+                      SettingOverrides({{name, setting.low}}))
+                << single;
+            EXPECT_EQ(Overrides({joined.c_str()}), SettingOverrides({{name, setting.high}}))
+                << joined;
+            ++options;
+        }
+        if (setting.kind == SettingKind::Switch && !set.empty()) {
+            const std::string single = "-" + set;
+            const std::string doubled = "--" + set;
+            EXPECT_EQ(Overrides({single.c_str()}), SettingOverrides({{name, 1}})) << single;
+            EXPECT_EQ(Overrides({doubled.c_str()}), SettingOverrides({{name, 1}})) << doubled;
+            ++options;
+        }
+        if (!clear.empty()) {
+            const std::string single = "-" + clear;
+            const std::string doubled = "--" + clear;
+            EXPECT_EQ(Overrides({single.c_str()}), SettingOverrides({{name, 0}})) << single;
+            EXPECT_EQ(Overrides({doubled.c_str()}), SettingOverrides({{name, 0}})) << doubled;
+        }
+    }
+    // Water type, texture quality, light maps, desktop resolution, frame rate,
+    // sound, plant animation, brightness, camera order, volume, switch period.
+    EXPECT_EQ(options, 11);
+
+    // The usual spellings, and a later option wins by coming later.
+    EXPECT_EQ(Overrides({"--no-sound", "-brightness", "80", "--sequential", "--volume=-2500"}),
+              SettingOverrides({{"DisableSound", 1},
+                                {"GammaControl", 80},
+                                {"RandomView", 0},
+                                {"MasterVolume", -2500}}));
+    EXPECT_EQ(Overrides({"-cameras", "flight"}),
+              SettingOverrides({{"UseAnimatedCameras", 1}, {"UseStationaryCameras", 0}}));
+    EXPECT_EQ(Overrides({"--cameras=fixed"}),
+              SettingOverrides({{"UseAnimatedCameras", 0}, {"UseStationaryCameras", 1}}));
+    EXPECT_EQ(Overrides({"--cameras", "both"}),
+              SettingOverrides({{"UseAnimatedCameras", 1}, {"UseStationaryCameras", 1}}));
+    EXPECT_EQ(Overrides({"--fps"}), SettingOverrides({{"ShowFPS", 1}}));
+}
+
+TEST(CommandLine, BadSettingValuesNameTheOptionAndTheAcceptedRange) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
+        {{"--water-type", "3"}, "bad value \"3\" for --water-type: accepted 0 to 2"},
+        {{"-water-type", "-1"}, "bad value \"-1\" for -water-type: accepted 0 to 2"},
+        {{"--brightness=101"}, "bad value \"101\" for --brightness: accepted 0 to 100"},
+        {{"--brightness", "5O"}, "bad value \"5O\" for --brightness: accepted 0 to 100"},
+        {{"--brightness", "+5"}, "bad value \"+5\" for --brightness: accepted 0 to 100"},
+        {{"--brightness", " 5"}, "bad value \" 5\" for --brightness: accepted 0 to 100"},
+        {{"--volume", "1"}, "bad value \"1\" for --volume: accepted -10000 to 0"},
+        {{"--switch-period", "0"}, "bad value \"0\" for --switch-period: accepted 1 to 3600"},
+        {{"--switch-period", "99999999999999999999"},
+         "bad value \"99999999999999999999\" for --switch-period: accepted 1 to 3600"},
+        {{"--texture-quality="}, "bad value \"\" for --texture-quality: accepted 0 to 2"},
+        {{"--cameras", "all"}, "bad value \"all\" for --cameras: accepted flight, fixed or both"},
+        {{"--max-fps", "-1"}, "bad value \"-1\" for --max-fps: accepted 0 (no cap) to 1000"},
+        {{"--max-fps", "1001"}, "bad value \"1001\" for --max-fps: accepted 0 (no cap) to 1000"},
+        {{"--switch-period"}, "option --switch-period needs a value"},
+        {{"--no-sound=1"}, "option --no-sound takes no value"},
+        {{"-root=yes"}, "option -root takes no value"},
+    };
+    for (const auto& [args, message] : bad) {
+        RunOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(args, options, error)) << args[0];
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(CommandLine, TheScreensaverHostsOptions) {
+    RunOptions options;
+    std::string error;
+    EXPECT_TRUE(options.vsync);
+    EXPECT_EQ(options.maxFps, 0);
+    ASSERT_TRUE(
+        Parse({"-root", "--max-fps", "20", "-no-vsync", "-window-id", "0x1A2b"}, options, error))
+        << error;
+    EXPECT_TRUE(options.rootWindow);
+    EXPECT_EQ(options.maxFps, 20);
+    EXPECT_FALSE(options.vsync);
+    EXPECT_EQ(options.hostWindow, 0x1A2Bu);
+    EXPECT_TRUE(options.ignored.empty());
+
+    ASSERT_TRUE(Parse({"--window-id=4194311", "--max-fps=0"}, options, error)) << error;
+    EXPECT_EQ(options.hostWindow, 4194311u);
+    EXPECT_EQ(options.maxFps, 0);
+    ASSERT_TRUE(Parse({"--window-id", "0xFFFFFFFFFFFFFFFF"}, options, error)) << error;
+    EXPECT_EQ(options.hostWindow, ~uint64_t{0});
+
+    for (const char* id : {"0", "0x0", "0x", "-5", "12z", "0x12g", "x12", "0x-1", "+7", "1e3",
+                           "0x10000000000000000"}) {
+        RunOptions bad;
+        EXPECT_FALSE(Parse({"--window-id", id}, bad, error)) << id;
+        EXPECT_EQ(error, std::string("bad value \"") + id +
+                             "\" for --window-id: accepted a window id, decimal or 0x hexadecimal");
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     RunOptions options;
     std::string error;
@@ -75,7 +193,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_TRUE(options.help);
     const std::string help = UsageText("velmora");
     for (const char* option : {"--window", "--frames ", "--seconds", "--screenshot", "--frames-out",
-                               "--fixed-step", "--help"}) {
+                               "--fixed-step", "--help", "--root", "--window-id", "--max-fps",
+                               "--no-vsync", "--water-type N", "--no-lightmaps", "--sequential",
+                               "--cameras WORD", "--brightness N", "--desktop-res", "--fps"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("  3  "), std::string::npos);
