@@ -321,8 +321,8 @@ std::string UsageText(const char* programName) {
             "  --max-fps N         at most N frames per second (0: no cap)\n"
             "  --no-vsync          do not wait for the vertical retrace\n"
             "\n"
-            "Settings for this run only (the stored ones are kept; velmora-config changes\n"
-            "them):\n";
+            "Settings for this run only (the stored ones are kept; velmora-config lists,\n"
+            "explains and changes them):\n";
     text += SettingOptionsText();
     text += "\n"
             "Options work with one dash or two, values also as --option=VALUE.  Other\n"
