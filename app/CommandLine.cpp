@@ -3,9 +3,9 @@
 #include "app/ExitStatus.h"
 #include "app/SettingsTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>

@@ -7,8 +7,6 @@
 #include <host/registry.h>
 #include <windows.h>
 
-#include <algorithm>
-
 namespace {
 
 constexpr const char* kTool = "velmora-config: ";
