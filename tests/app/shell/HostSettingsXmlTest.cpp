@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -20,23 +20,43 @@ struct Element {
     std::string selectId;
 };
 
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+// The elements with their attributes, in document order (the description
+// uses no entities or nested quotes).
 std::vector<Element> ReadElements() {
     std::ifstream file(VELMORA_HOST_XML);
     std::stringstream text;
     text << file.rdbuf();
     const std::string xml = text.str();
     std::vector<Element> elements;
-    const std::regex tagPattern(R"(<(\w+)((?:\s+[\w-]+="[^"]*")*)\s*/?>)");
-    const std::regex attributePattern(R"(([\w-]+)="([^"]*)\")");
     std::string selectId;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tagPattern);
-         it != std::sregex_iterator(); ++it) {
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        size_t pos = at + 1;
         Element element;
-        element.tag = (*it)[1];
-        const std::string attributes = (*it)[2];
-        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attributePattern);
-             a != std::sregex_iterator(); ++a) {
-            element.attributes[(*a)[1]] = (*a)[2];
+        while (pos < xml.size() && IsNameChar(xml[pos])) {
+            element.tag += xml[pos++];
+        }
+        if (element.tag.empty()) {
+            continue; // a declaration, comment or closing tag
+        }
+        while (pos < xml.size() && xml[pos] != '>') {
+            if (!IsNameChar(xml[pos])) {
+                ++pos;
+                continue;
+            }
+            std::string name;
+            while (pos < xml.size() && IsNameChar(xml[pos])) {
+                name += xml[pos++];
+            }
+            if (xml.compare(pos, 2, "=\"") != 0) {
+                continue;
+            }
+            const size_t close = xml.find('"', pos + 2);
+            element.attributes[name] = xml.substr(pos + 2, close - pos - 2);
+            pos = close + 1;
         }
         if (element.tag == "select") {
             selectId = element.attributes["id"];
