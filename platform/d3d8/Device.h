@@ -175,6 +175,7 @@ private:
     bool sendProgram(const FvfLayout& fvf);
     void sendUniforms();
     HRESULT drawArrays(D3DPRIMITIVETYPE type, UINT start, UINT count);
+    void afterDraw();
     // After the UP draws Direct3D 8 leaves stream 0 and the indices unset.
     void dropUserStreams();
 
@@ -215,6 +216,7 @@ private:
     SamplerCache m_samplers;
     GLuint m_boundSamplers[D3D_MAX_TEXTURE_STAGES] = {};
     Stats m_stats;
+    unsigned m_drawsSinceFlush = 0;
 };
 
 } // namespace d3d8gl

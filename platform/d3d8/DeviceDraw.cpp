@@ -331,7 +331,19 @@ bool Device::prepareDraw(const FvfLayout& fvf) {
 
 HRESULT Device::drawArrays(D3DPRIMITIVETYPE type, UINT start, UINT count) {
     glDrawArrays(PrimitiveMode(type), GLint(start), GLsizei(count));
+    afterDraw();
     return D3D_OK;
+}
+
+void Device::afterDraw() {
+    // A software rasterizer bins every draw until the frame is flushed; a
+    // flush now and then bounds that memory and lets its threads start on
+    // the binned work while the next draws are prepared.
+    constexpr unsigned kDrawsPerFlush = 64;
+    if (++m_drawsSinceFlush >= kDrawsPerFlush) {
+        glFlush();
+        m_drawsSinceFlush = 0;
+    }
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
@@ -371,6 +383,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT, UINT,
                              indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(uintptr_t(startIndex) * indexSize),
                              GLint(m_state.baseVertex));
+    afterDraw();
     return D3D_OK;
 }
 
@@ -424,6 +437,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     glDrawElements(PrimitiveMode(PrimitiveType), GLsizei(count),
                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(indices));
+    afterDraw();
     return D3D_OK;
 }
 
