@@ -14,7 +14,7 @@ class TextureBase;
 enum DirtyBits : uint32_t {
     kDirtyProgram = 1u << 0,    // something the generated shaders depend on
     kDirtyTransforms = 1u << 1, // matrices and viewport constants
-    kDirtyLighting = 1u << 2,   // lights, material, ambient
+    kDirtyLighting = 1u << 2,   // lights and ambient
     kDirtyFragment = 1u << 3,   // texture factor, alpha reference, fog constants
     kDirtyBlend = 1u << 4,
     kDirtyDepth = 1u << 5,
@@ -24,6 +24,7 @@ enum DirtyBits : uint32_t {
     kDirtyTextures = 1u << 9,
     kDirtySamplers = 1u << 10,
     kDirtyVertexInput = 1u << 11, // stream, stride, FVF
+    kDirtyMaterial = 1u << 12,
     kDirtyAll = 0xFFFFFFFFu,
 };
 

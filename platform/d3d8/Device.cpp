@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace d3d8gl {
@@ -83,23 +84,23 @@ Device::Device(Direct3D8* d3d, SDL_Window* window, SDL_GLContext context, HWND f
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glCreateVertexArrays(1, &m_vao);
-    glCreateBuffers(3, m_uniformBuffers);
-    glNamedBufferData(m_uniformBuffers[kTransformBlock], sizeof(TransformBlock), nullptr,
-                      GL_DYNAMIC_DRAW);
-    glNamedBufferData(m_uniformBuffers[kLightingBlock], sizeof(LightingBlock), nullptr,
-                      GL_DYNAMIC_DRAW);
-    glNamedBufferData(m_uniformBuffers[kFragmentBlock], sizeof(FragmentBlock), nullptr,
-                      GL_DYNAMIC_DRAW);
-    for (GLuint i = 0; i < 3; ++i) {
-        glBindBufferBase(GL_UNIFORM_BUFFER, i, m_uniformBuffers[i]);
-    }
-    glCreateSamplers(D3D_MAX_TEXTURE_STAGES, m_samplers);
-    for (GLuint i = 0; i < D3D_MAX_TEXTURE_STAGES; ++i) {
-        glBindSampler(i, m_samplers[i]);
-    }
+    GLint alignment = 16;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    m_uniformAlignment = size_t(std::max(alignment, 16));
+    m_uniformRing = std::make_unique<StreamingBuffer>(size_t(1) << 20, m_uniformAlignment);
     m_presenter = std::make_unique<Presenter>();
     m_streaming = std::make_unique<StreamingBuffer>();
+    if (!std::getenv("VELMORA_NO_PROGRAM_CACHE")) {
+        const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        std::string driver = std::string(vendor ? vendor : "") + "\n" +
+                             (renderer ? renderer : "") + "\n" + (version ? version : "");
+        auto disk = std::make_unique<ProgramBinaryCache>(DefaultProgramCachePath(),
+                                                         std::move(driver));
+        disk->load();
+        m_programs.useDiskCache(std::move(disk));
+    }
 }
 
 Device::~Device() {
@@ -119,12 +120,13 @@ Device::~Device() {
         SDL_FreeCursor(m_cursor);
     destroySwapChain();
     m_framebuffers.clear(m_gl);
+    m_programs.saveDiskCache();
     m_programs.clear();
     m_presenter.reset();
     m_streaming.reset();
-    glDeleteVertexArrays(1, &m_vao);
-    glDeleteBuffers(3, m_uniformBuffers);
-    glDeleteSamplers(D3D_MAX_TEXTURE_STAGES, m_samplers);
+    m_uniformRing.reset();
+    m_gl.deleteVertexArrays();
+    m_samplers.clear();
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
     m_d3d->Release();
@@ -174,6 +176,22 @@ void Device::useTargets(Surface* color, Surface* depth) {
         oldDepth->unbindSurface();
     m_framebuffer = color ? m_framebuffers.get(color, depth) : 0;
     m_dirty |= kDirtyDepth | kDirtyViewport | kDirtyTransforms;
+}
+
+void Device::restoreAfterPresenter() {
+    glBindSampler(0, m_boundSamplers[0]);
+    glBindSampler(1, m_boundSamplers[1]);
+    // The presenter went through the state cache, so the next draw must send
+    // the state it changed again; uniform blocks and samplers were not touched.
+    m_dirty |= kDirtyAll & ~uint32_t(kDirtyTransforms | kDirtyLighting | kDirtyMaterial |
+                                     kDirtyFragment | kDirtySamplers);
+}
+
+Device::Stats Device::stats() const {
+    Stats stats = m_stats;
+    stats.samplerObjects = m_samplers.size();
+    stats.vertexArrays = m_gl.vertexArrayCount();
+    return stats;
 }
 
 void Device::makeCurrent() {
@@ -351,11 +369,11 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     if (width > 0 && height > 0) {
         m_presenter->draw(m_gl, 0, m_backBuffer->colorTexture(), width, height);
-        glBindSampler(0, m_samplers[0]);
-        glBindSampler(1, m_samplers[1]);
+        restoreAfterPresenter();
         SDL_GL_SwapWindow(m_window);
     }
-    m_dirty |= kDirtyAll;
+    // Programs made for this frame are kept for the next run.
+    m_programs.saveDiskCache();
     return D3D_OK;
 }
 
@@ -376,15 +394,13 @@ bool Device::renderPresentedFrame(UINT& width, UINT& height, std::vector<uint8_t
     glCreateFramebuffers(1, &framebuffer);
     glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, texture, 0);
     m_presenter->draw(m_gl, framebuffer, m_backBuffer->colorTexture(), w, h);
-    glBindSampler(0, m_samplers[0]);
-    glBindSampler(1, m_samplers[1]);
+    restoreAfterPresenter();
     std::vector<uint8_t> bottomUp(size_t(w) * h * 4);
     glGetTextureImage(texture, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(bottomUp.size()),
                       bottomUp.data());
     m_gl.forgetFramebuffer(framebuffer);
     glDeleteFramebuffers(1, &framebuffer);
     deleteGlTexture(texture);
-    m_dirty |= kDirtyAll;
     width = UINT(w);
     height = UINT(h);
     rgba.resize(bottomUp.size());

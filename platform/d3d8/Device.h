@@ -11,6 +11,7 @@
 #include "GlApi.h"
 #include "GlStateCache.h"
 #include "ProgramCache.h"
+#include "SamplerCache.h"
 
 #include <d3d8.h>
 
@@ -46,6 +47,14 @@ public:
     void forgetSurface(const Surface* surface);
     // Number of distinct fixed-function programs built so far.
     size_t programCount() const { return m_programs.size(); }
+    const ProgramCache& programs() const { return m_programs; }
+    // Counts of the work the device hands to OpenGL, for tests and benchmarks.
+    struct Stats {
+        uint64_t uniformUploads = 0; // uniform block slices written
+        size_t samplerObjects = 0;   // distinct sampler objects made
+        size_t vertexArrays = 0;     // vertex array objects, one per vertex format
+    };
+    Stats stats() const;
     // What Present shows in the window now: the back buffer scaled to the
     // window through the gamma ramp, as RGBA rows, top row first.
     bool renderPresentedFrame(UINT& width, UINT& height, std::vector<uint8_t>& rgba);
@@ -150,6 +159,8 @@ private:
     HRESULT createSwapChain(D3DPRESENT_PARAMETERS& parameters);
     void destroySwapChain();
     void useTargets(Surface* color, Surface* depth);
+    // After the presenter drew: its sampler bindings undone, its state marked.
+    void restoreAfterPresenter();
 
     // Draw preparation: sends what changed and picks the program. False when
     // nothing can be drawn (no render target framebuffer, no program).
@@ -158,10 +169,13 @@ private:
     void sendDepth();
     void sendRaster();
     void sendSamplers();
+    void bindSampler(int unit, GLuint sampler);
+    template <typename Block> void sendBlock(unsigned binding, const Block& block);
     void sendTextures();
     bool sendProgram(const FvfLayout& fvf);
     void sendUniforms();
     HRESULT drawArrays(D3DPRIMITIVETYPE type, UINT start, UINT count);
+    void afterDraw();
     // After the UP draws Direct3D 8 leaves stream 0 and the indices unset.
     void dropUserStreams();
 
@@ -197,9 +211,12 @@ private:
     FramebufferCache m_framebuffers;
     std::unique_ptr<Presenter> m_presenter;
     std::unique_ptr<StreamingBuffer> m_streaming;
-    GLuint m_vao = 0;
-    GLuint m_uniformBuffers[3] = {};
-    GLuint m_samplers[D3D_MAX_TEXTURE_STAGES] = {};
+    std::unique_ptr<StreamingBuffer> m_uniformRing;
+    size_t m_uniformAlignment = 16;
+    SamplerCache m_samplers;
+    GLuint m_boundSamplers[D3D_MAX_TEXTURE_STAGES] = {};
+    Stats m_stats;
+    unsigned m_drawsSinceFlush = 0;
 };
 
 } // namespace d3d8gl

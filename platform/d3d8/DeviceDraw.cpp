@@ -9,6 +9,7 @@
 #include "UniformBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace d3d8gl {
 namespace {
@@ -192,29 +193,34 @@ void Device::sendSamplers() {
             continue;
         }
         const DWORD* t = m_state.stageStates[stage];
-        const GLuint s = m_samplers[stage];
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, AddressMode(t[D3DTSS_ADDRESSU]));
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, AddressMode(t[D3DTSS_ADDRESSV]));
-        glSamplerParameteri(s, GL_TEXTURE_WRAP_R, AddressMode(t[D3DTSS_ADDRESSW]));
-        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER,
-                            t[D3DTSS_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
-        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
-                            MinFilter(t[D3DTSS_MINFILTER], t[D3DTSS_MIPFILTER]));
-        const bool anisotropic = t[D3DTSS_MINFILTER] == D3DTEXF_ANISOTROPIC ||
-                                 t[D3DTSS_MAGFILTER] == D3DTEXF_ANISOTROPIC;
-        const float maxAnisotropy =
-            anisotropic ? float(std::clamp<DWORD>(t[D3DTSS_MAXANISOTROPY], 1, m_caps.MaxAnisotropy))
-                        : 1.0f;
+        SamplerState state;
+        std::memset(&state, 0, sizeof state);
+        state.wrapS = AddressMode(t[D3DTSS_ADDRESSU]);
+        state.wrapT = AddressMode(t[D3DTSS_ADDRESSV]);
+        state.wrapR = AddressMode(t[D3DTSS_ADDRESSW]);
+        state.magFilter = t[D3DTSS_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+        state.minFilter = MinFilter(t[D3DTSS_MINFILTER], t[D3DTSS_MIPFILTER]);
         if (m_caps.MaxAnisotropy > 1) {
-            glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY, maxAnisotropy);
+            const bool anisotropic = t[D3DTSS_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+                                     t[D3DTSS_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+            state.maxAnisotropy =
+                anisotropic
+                    ? float(std::clamp<DWORD>(t[D3DTSS_MAXANISOTROPY], 1, m_caps.MaxAnisotropy))
+                    : 1.0f;
         }
-        glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, BitsFloat(t[D3DTSS_MIPMAPLODBIAS]));
-        glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(t[D3DTSS_MAXMIPLEVEL]));
-        float border[4];
-        ColorToFloats(t[D3DTSS_BORDERCOLOR], border);
-        glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
+        state.lodBias = BitsFloat(t[D3DTSS_MIPMAPLODBIAS]);
+        state.minLod = float(t[D3DTSS_MAXMIPLEVEL]);
+        ColorToFloats(t[D3DTSS_BORDERCOLOR], state.border);
+        bindSampler(stage, m_samplers.get(state));
     }
     m_samplerStages = 0;
+}
+
+void Device::bindSampler(int unit, GLuint sampler) {
+    if (m_boundSamplers[unit] != sampler) {
+        glBindSampler(GLuint(unit), sampler);
+        m_boundSamplers[unit] = sampler;
+    }
 }
 
 void Device::sendTextures() {
@@ -238,21 +244,46 @@ bool Device::sendProgram(const FvfLayout& fvf) {
     return program != 0;
 }
 
+template <typename Block> void Device::sendBlock(unsigned binding, const Block& block) {
+    const GLintptr offset = m_uniformRing->write(&block, sizeof block);
+    glBindBufferRange(GL_UNIFORM_BUFFER, binding, m_uniformRing->glName(), offset, sizeof block);
+    ++m_stats.uniformUploads;
+}
+
 void Device::sendUniforms() {
-    if (m_dirty & kDirtyTransforms) {
+    constexpr uint32_t kAllBlocks = kDirtyTransforms | kDirtyLighting | kDirtyMaterial |
+                                    kDirtyFragment;
+    uint32_t dirty = m_dirty & kAllBlocks;
+    if (!dirty) {
+        return;
+    }
+    // Room for every block without wrapping in between; when the ring starts
+    // over, the slices the other blocks are bound to are gone, so all go again.
+    const size_t worstCase = sizeof(TransformBlock) + sizeof(LightingBlock) +
+                             sizeof(MaterialBlock) + sizeof(FragmentBlock) +
+                             4 * m_uniformAlignment;
+    if (m_uniformRing->reserve(worstCase)) {
+        dirty = kAllBlocks;
+    }
+    if (dirty & kDirtyTransforms) {
         TransformBlock block;
         FillTransforms(m_state, block);
-        glNamedBufferSubData(m_uniformBuffers[kTransformBlock], 0, sizeof block, &block);
+        sendBlock(kTransformBlock, block);
     }
-    if (m_dirty & kDirtyLighting) {
+    if (dirty & kDirtyLighting) {
         LightingBlock block;
         FillLighting(m_state, block);
-        glNamedBufferSubData(m_uniformBuffers[kLightingBlock], 0, sizeof block, &block);
+        sendBlock(kLightingBlock, block);
     }
-    if (m_dirty & kDirtyFragment) {
+    if (dirty & kDirtyMaterial) {
+        MaterialBlock block;
+        FillMaterial(m_state, block);
+        sendBlock(kMaterialBlock, block);
+    }
+    if (dirty & kDirtyFragment) {
         FragmentBlock block;
         FillFragment(m_state, block);
-        glNamedBufferSubData(m_uniformBuffers[kFragmentBlock], 0, sizeof block, &block);
+        sendBlock(kFragmentBlock, block);
     }
 }
 
@@ -261,7 +292,7 @@ bool Device::prepareDraw(const FvfLayout& fvf) {
         return false;
     }
     makeCurrent();
-    m_gl.bindVertexArray(m_vao);
+    m_gl.useVertexFormat(m_state.fvf, fvf);
     m_gl.bindDrawFramebuffer(m_framebuffer);
     m_gl.setScissor(false, 0, 0, 0, 0);
     const uint32_t dirty = m_dirty;
@@ -294,14 +325,25 @@ bool Device::prepareDraw(const FvfLayout& fvf) {
         return false;
     }
     sendUniforms();
-    m_gl.setVertexFormat(m_state.fvf, fvf);
     m_dirty = 0;
     return true;
 }
 
 HRESULT Device::drawArrays(D3DPRIMITIVETYPE type, UINT start, UINT count) {
     glDrawArrays(PrimitiveMode(type), GLint(start), GLsizei(count));
+    afterDraw();
     return D3D_OK;
+}
+
+void Device::afterDraw() {
+    // A software rasterizer bins every draw until the frame is flushed; a
+    // flush now and then bounds that memory and lets its threads start on
+    // the binned work while the next draws are prepared.
+    constexpr unsigned kDrawsPerFlush = 64;
+    if (++m_drawsSinceFlush >= kDrawsPerFlush) {
+        glFlush();
+        m_drawsSinceFlush = 0;
+    }
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
@@ -341,6 +383,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT, UINT,
                              indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(uintptr_t(startIndex) * indexSize),
                              GLint(m_state.baseVertex));
+    afterDraw();
     return D3D_OK;
 }
 
@@ -394,6 +437,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
     glDrawElements(PrimitiveMode(PrimitiveType), GLsizei(count),
                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(indices));
+    afterDraw();
     return D3D_OK;
 }
 

@@ -9,6 +9,8 @@
 
 #include <host/caps_validation.h>
 
+#include <cstring>
+
 namespace d3d8gl {
 namespace {
 
@@ -47,6 +49,9 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatr
                    ? D3D_OK
                    : D3DERR_INVALIDCALL;
     }
+    if (std::memcmp(slot, pMatrix, sizeof *slot) == 0) {
+        return D3D_OK;
+    }
     *slot = *pMatrix;
     m_dirty |= kDirtyTransforms;
     if (State == D3DTS_VIEW) {
@@ -82,8 +87,10 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* pViewport) {
         v.Y + v.Height > m_renderTarget->height() || v.MinZ < 0.0f || v.MaxZ > 1.0f) {
         return D3DERR_INVALIDCALL;
     }
-    m_state.viewport = v;
-    m_dirty |= kDirtyViewport | kDirtyTransforms;
+    if (std::memcmp(&m_state.viewport, &v, sizeof v) != 0) {
+        m_state.viewport = v;
+        m_dirty |= kDirtyViewport | kDirtyTransforms;
+    }
     return D3D_OK;
 }
 
@@ -99,8 +106,10 @@ HRESULT Device::SetMaterial(const D3DMATERIAL8* pMaterial) {
     if (!pMaterial) {
         return D3DERR_INVALIDCALL;
     }
-    m_state.material = *pMaterial;
-    m_dirty |= kDirtyLighting;
+    if (std::memcmp(&m_state.material, pMaterial, sizeof *pMaterial) != 0) {
+        m_state.material = *pMaterial;
+        m_dirty |= kDirtyMaterial;
+    }
     return D3D_OK;
 }
 
@@ -118,8 +127,14 @@ HRESULT Device::SetLight(DWORD Index, const D3DLIGHT8* pLight) {
         return D3DERR_INVALIDCALL;
     }
     LightSlot& slot = m_state.lights[Index];
+    if (std::memcmp(&slot.light, pLight, sizeof *pLight) == 0) {
+        return D3D_OK;
+    }
+    // Only enabled lights reach the shaders, and only their types pick the program.
+    if (slot.enabled) {
+        m_dirty |= kDirtyLighting | (slot.light.Type != pLight->Type ? uint32_t(kDirtyProgram) : 0u);
+    }
     slot.light = *pLight;
-    m_dirty |= kDirtyLighting | (slot.enabled ? uint32_t(kDirtyProgram) : 0u);
     return D3D_OK;
 }
 
@@ -194,8 +209,8 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
     }
     if (texture != m_state.textures[Stage]) {
         Rebind(m_state.textures[Stage], texture);
+        m_dirty |= kDirtyTextures;
     }
-    m_dirty |= kDirtyTextures;
     return D3D_OK;
 }
 

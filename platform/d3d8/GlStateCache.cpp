@@ -6,9 +6,14 @@
 namespace d3d8gl {
 
 void GlStateCache::reset() {
+    // The vertex arrays and the buffers recorded in them outlive a reset.
     const GLuint vao = m_vao;
+    auto formats = std::move(m_formats);
+    VertexArray* current = m_current;
     *this = GlStateCache{};
-    m_vao = vao; // the one vertex array object stays bound
+    m_vao = vao;
+    m_formats = std::move(formats);
+    m_current = current;
 }
 
 void GlStateCache::useProgram(GLuint program) {
@@ -144,57 +149,74 @@ void GlStateCache::bindTexture(int unit, GLuint texture) {
     }
 }
 
+void GlStateCache::useVertexFormat(unsigned fvf, const FvfLayout& layout) {
+    auto [found, made] = m_formats.try_emplace(fvf);
+    VertexArray& array = found->second;
+    if (made) {
+        glCreateVertexArrays(1, &array.name);
+        const GLuint vao = array.name;
+        auto attribute = [vao](GLuint location, int offset, GLint size, GLenum type,
+                               bool normalized) {
+            if (offset < 0) {
+                return;
+            }
+            glEnableVertexArrayAttrib(vao, location);
+            glVertexArrayAttribFormat(vao, location, size, type, normalized ? GL_TRUE : GL_FALSE,
+                                      GLuint(offset));
+            glVertexArrayAttribBinding(vao, location, 0);
+        };
+        attribute(kAttribPosition, 0, GLint(layout.positionSize), GL_FLOAT, false);
+        attribute(kAttribNormal, layout.normal, 3, GL_FLOAT, false);
+        // D3DCOLOR is stored B, G, R, A in memory.
+        attribute(kAttribDiffuse, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        attribute(kAttribSpecular, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, true);
+        for (UINT i = 0; i < layout.texCount && i < 8; ++i) {
+            attribute(kAttribTexCoord0 + i, layout.texOffset[i], GLint(layout.texDimension[i]),
+                      GL_FLOAT, false);
+        }
+    }
+    if (m_vao != array.name) {
+        glBindVertexArray(array.name);
+        m_vao = array.name;
+    }
+    m_current = &array;
+}
+
 void GlStateCache::bindVertexArray(GLuint vao) {
     if (m_vao != vao) {
         glBindVertexArray(vao);
         m_vao = vao;
-        m_fvf = kUnknown;
-        m_vertexBuffer = kUnknown;
-        m_elementBuffer = kUnknown;
     }
-}
-
-void GlStateCache::setVertexFormat(unsigned fvf, const FvfLayout& layout) {
-    if (m_fvf == fvf) {
-        return;
-    }
-    m_fvf = fvf;
-    const GLuint vao = m_vao;
-    auto attribute = [vao](GLuint location, int offset, GLint size, GLenum type, bool normalized) {
-        if (offset < 0) {
-            glDisableVertexArrayAttrib(vao, location);
-            return;
-        }
-        glEnableVertexArrayAttrib(vao, location);
-        glVertexArrayAttribFormat(vao, location, size, type, normalized ? GL_TRUE : GL_FALSE,
-                                  GLuint(offset));
-        glVertexArrayAttribBinding(vao, location, 0);
-    };
-    attribute(kAttribPosition, 0, GLint(layout.positionSize), GL_FLOAT, false);
-    attribute(kAttribNormal, layout.normal, 3, GL_FLOAT, false);
-    // D3DCOLOR is stored B, G, R, A in memory.
-    attribute(kAttribDiffuse, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, true);
-    attribute(kAttribSpecular, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, true);
-    for (UINT i = 0; i < 8; ++i) {
-        attribute(kAttribTexCoord0 + i, i < layout.texCount ? layout.texOffset[i] : -1,
-                  GLint(layout.texDimension[i]), GL_FLOAT, false);
-    }
+    m_current = nullptr;
 }
 
 void GlStateCache::setVertexBuffer(GLuint buffer, GLintptr offset, GLsizei stride) {
-    if (m_vertexBuffer != buffer || m_vertexOffset != offset || m_vertexStride != stride) {
-        glVertexArrayVertexBuffer(m_vao, 0, buffer, offset, stride);
-        m_vertexBuffer = buffer;
-        m_vertexOffset = offset;
-        m_vertexStride = stride;
+    VertexArray& a = *m_current;
+    if (a.vertexBuffer != buffer || a.vertexOffset != offset || a.vertexStride != stride) {
+        glVertexArrayVertexBuffer(a.name, 0, buffer, offset, stride);
+        a.vertexBuffer = buffer;
+        a.vertexOffset = offset;
+        a.vertexStride = stride;
     }
 }
 
 void GlStateCache::setElementBuffer(GLuint buffer) {
-    if (m_elementBuffer != buffer) {
-        glVertexArrayElementBuffer(m_vao, buffer);
-        m_elementBuffer = buffer;
+    VertexArray& a = *m_current;
+    if (a.elementBuffer != buffer) {
+        glVertexArrayElementBuffer(a.name, buffer);
+        a.elementBuffer = buffer;
     }
+}
+
+void GlStateCache::deleteVertexArrays() {
+    for (auto& [fvf, array] : m_formats) {
+        if (m_vao == array.name) {
+            m_vao = kUnknown;
+        }
+        glDeleteVertexArrays(1, &array.name);
+    }
+    m_formats.clear();
+    m_current = nullptr;
 }
 
 void GlStateCache::forgetTexture(GLuint texture) {
@@ -205,10 +227,12 @@ void GlStateCache::forgetTexture(GLuint texture) {
 }
 
 void GlStateCache::forgetBuffer(GLuint buffer) {
-    if (m_vertexBuffer == buffer)
-        m_vertexBuffer = kUnknown;
-    if (m_elementBuffer == buffer)
-        m_elementBuffer = kUnknown;
+    for (auto& [fvf, array] : m_formats) {
+        if (array.vertexBuffer == buffer)
+            array.vertexBuffer = kUnknown;
+        if (array.elementBuffer == buffer)
+            array.elementBuffer = kUnknown;
+    }
 }
 
 void GlStateCache::forgetFramebuffer(GLuint framebuffer) {

@@ -6,6 +6,8 @@
 #include "GlApi.h"
 
 #include <array>
+#include <cstddef>
+#include <unordered_map>
 
 namespace d3d8gl {
 
@@ -30,11 +32,16 @@ public:
     void setScissor(bool enable, GLint x, GLint y, GLsizei width, GLsizei height);
     void bindTexture(int unit, GLuint texture);
 
-    // Vertex input through one vertex array object and binding point 0.
+    // Vertex input: one vertex array object per vertex format, its attribute
+    // formats specified once when it is made, each with its own buffers on
+    // binding point 0. bindVertexArray binds an array owned elsewhere.
+    void useVertexFormat(unsigned fvf, const FvfLayout& layout);
     void bindVertexArray(GLuint vao);
-    void setVertexFormat(unsigned fvf, const FvfLayout& layout);
     void setVertexBuffer(GLuint buffer, GLintptr offset, GLsizei stride);
     void setElementBuffer(GLuint buffer);
+    size_t vertexArrayCount() const { return m_formats.size(); }
+    // Deletes the per-format vertex arrays; the owning context must be current.
+    void deleteVertexArrays();
 
     // Objects about to be deleted: OpenGL unbinds them, so must the cache, or a
     // new object that reuses the name would be taken as already bound.
@@ -64,12 +71,16 @@ private:
     std::array<GLint, 4> m_scissor{-1, -1, -1, -1};
     std::array<GLuint, kUnits> m_textures{};
     bool m_texturesKnown = false;
+    struct VertexArray {
+        GLuint name = 0;
+        GLuint vertexBuffer = kUnknown;
+        GLintptr vertexOffset = -1;
+        GLsizei vertexStride = -1;
+        GLuint elementBuffer = kUnknown;
+    };
     GLuint m_vao = kUnknown;
-    unsigned m_fvf = kUnknown;
-    GLuint m_vertexBuffer = kUnknown;
-    GLintptr m_vertexOffset = -1;
-    GLsizei m_vertexStride = -1;
-    GLuint m_elementBuffer = kUnknown;
+    std::unordered_map<unsigned, VertexArray> m_formats;
+    VertexArray* m_current = nullptr; // null while a foreign array is bound
 };
 
 } // namespace d3d8gl

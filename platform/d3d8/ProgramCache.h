@@ -1,10 +1,12 @@
 // Compiled fixed-function programs, one per program key, kept for the life of
-// the device.
+// the device; linked binaries come from and go to an optional on-disk cache.
 #pragma once
 
 #include "FixedFunctionKeys.h"
 #include "GlApi.h"
+#include "ProgramBinaryCache.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace d3d8gl {
@@ -22,8 +24,25 @@ public:
     // Deletes every program; the owning context must be current.
     void clear();
 
+    // Takes binaries from the disk cache and records new ones in it. Ignored
+    // when the OpenGL implementation offers no binary formats.
+    void useDiskCache(std::unique_ptr<ProgramBinaryCache> disk);
+    ProgramBinaryCache* diskCache() const { return m_disk.get(); }
+    // Writes the disk cache when programs were added since the last save.
+    void saveDiskCache();
+
+    // Programs compiled from source, and programs restored from binaries.
+    size_t compiledCount() const { return m_compiled; }
+    size_t restoredCount() const { return m_restored; }
+
 private:
+    GLuint restore(const ProgramKey& key, uint64_t sourceHash);
+    void keep(const ProgramKey& key, uint64_t sourceHash, GLuint program);
+
     std::unordered_map<ProgramKey, GLuint, ProgramKeyHash> m_programs;
+    std::unique_ptr<ProgramBinaryCache> m_disk;
+    size_t m_compiled = 0;
+    size_t m_restored = 0;
 };
 
 } // namespace d3d8gl

@@ -1,17 +1,11 @@
 #include "StreamingBuffer.h"
 
+#include <algorithm>
+
 namespace d3d8gl {
-namespace {
 
-constexpr size_t kAlignment = 16;
-
-size_t Align(size_t value) {
-    return (value + kAlignment - 1) & ~(kAlignment - 1);
-}
-
-} // namespace
-
-StreamingBuffer::StreamingBuffer(size_t capacity) : m_capacity(capacity) {
+StreamingBuffer::StreamingBuffer(size_t capacity, size_t alignment)
+    : m_capacity(capacity), m_alignment(std::max<size_t>(alignment, 1)) {
     glCreateBuffers(1, &m_name);
     glNamedBufferData(m_name, GLsizeiptr(m_capacity), nullptr, GL_STREAM_DRAW);
 }
@@ -20,9 +14,9 @@ StreamingBuffer::~StreamingBuffer() {
     glDeleteBuffers(1, &m_name);
 }
 
-void StreamingBuffer::reserve(size_t size) {
-    if (Align(m_offset) + size <= m_capacity) {
-        return;
+bool StreamingBuffer::reserve(size_t size) {
+    if (align(m_offset) + size <= m_capacity) {
+        return false;
     }
     while (m_capacity < size) {
         m_capacity *= 2;
@@ -30,11 +24,12 @@ void StreamingBuffer::reserve(size_t size) {
     // Orphan the old storage: draws still reading it keep it alive.
     glNamedBufferData(m_name, GLsizeiptr(m_capacity), nullptr, GL_STREAM_DRAW);
     m_offset = 0;
+    return true;
 }
 
 GLintptr StreamingBuffer::write(const void* data, size_t size) {
     reserve(size);
-    const size_t offset = Align(m_offset);
+    const size_t offset = align(m_offset);
     glNamedBufferSubData(m_name, GLintptr(offset), GLsizeiptr(size), data);
     m_offset = offset + size;
     return GLintptr(offset);

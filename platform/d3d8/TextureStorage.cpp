@@ -124,6 +124,9 @@ TextureStorage::Level* TextureStorage::level(UINT face, UINT level) {
 
 uint8_t* TextureStorage::bits(UINT face, UINT l) {
     Level* lv = level(face, l);
+    if (lv && m_released) {
+        restoreCopy();
+    }
     return lv ? lv->bytes.data() : nullptr;
 }
 
@@ -132,6 +135,9 @@ HRESULT TextureStorage::lockRect(UINT face, UINT l, D3DLOCKED_RECT* locked, cons
     Level* lv = level(face, l);
     if (!locked || !lv || lv->locked) {
         return D3DERR_INVALIDCALL;
+    }
+    if (m_released) {
+        restoreCopy();
     }
     const RECT whole{0, 0, LONG(levelWidth(l)), LONG(levelHeight(l))};
     const RECT r = rect ? *rect : whole;
@@ -197,6 +203,43 @@ void TextureStorage::upload() {
             lv.dirty = RECT{0, 0, 0, 0};
         }
     }
+    releaseCopy();
+}
+
+void TextureStorage::releaseCopy() {
+    if (m_pool != D3DPOOL_MANAGED || m_data.empty() || m_keepCopy || m_released || m_anyDirty) {
+        return;
+    }
+    for (const Level& lv : m_data) {
+        if (lv.locked) {
+            return;
+        }
+    }
+    for (Level& lv : m_data) {
+        std::vector<uint8_t>().swap(lv.bytes);
+    }
+    m_released = true;
+}
+
+void TextureStorage::restoreCopy() {
+    m_device.makeCurrent();
+    std::vector<uint8_t> rgba;
+    for (UINT f = 0; f < faceCount(); ++f) {
+        for (UINT l = 0; l < m_levels; ++l) {
+            Level& lv = *level(f, l);
+            const UINT w = levelWidth(l), h = levelHeight(l);
+            rgba.resize(size_t(w) * h * 4);
+            glGetTextureSubImage(m_name, GLint(l), 0, 0, GLint(f), GLsizei(w), GLsizei(h), 1,
+                                 GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
+            lv.bytes.assign(size_t(pitch(l)) * h, 0);
+            for (UINT y = 0; y < h; ++y) {
+                EncodePixels(m_format, rgba.data() + size_t(y) * w * 4,
+                             lv.bytes.data() + size_t(y) * pitch(l), w);
+            }
+        }
+    }
+    m_released = false;
+    m_keepCopy = true;
 }
 
 } // namespace d3d8gl

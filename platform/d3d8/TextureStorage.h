@@ -1,7 +1,8 @@
 // The texels of a 2D or cube texture: one OpenGL texture and, unless it is a
 // render target, a CPU copy of every level in its Direct3D layout. Locks write
 // the copy; the changed rectangles are converted and uploaded when the texture
-// is next sampled. A texture has the levels it was created with and no
+// is next sampled. A managed texture lets its copy go after the upload and
+// reads it back from OpenGL if it is locked again; from then on it keeps it. A texture has the levels it was created with and no
 // others: as on Direct3D 8 the device generates no mipmaps (D3DX fills the
 // levels of multi-level textures), so a one-level texture samples level 0
 // whatever D3DTSS_MIPFILTER says.
@@ -42,8 +43,11 @@ public:
     HRESULT lockRect(UINT face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);
     HRESULT unlockRect(UINT face, UINT level);
 
-    // Direct access to a level's CPU copy (null for render targets).
+    // Direct access to a level's CPU copy (null for render targets), read
+    // back first if it was let go.
     uint8_t* bits(UINT face, UINT level);
+    // Whether the CPU copy is held now.
+    bool holdsCopy() const { return !m_data.empty() && !m_released; }
     UINT pitch(UINT level) const;
     void markDirty(UINT face, UINT level, const RECT& rect);
 
@@ -60,6 +64,10 @@ private:
     };
     Level* level(UINT face, UINT level);
     size_t memoryBytes() const;
+    // Lets the CPU copy go when nothing can need it before the next lock.
+    void releaseCopy();
+    // Reads every level back from OpenGL into a fresh CPU copy.
+    void restoreCopy();
 
     Device& m_device;
     bool m_cube;
@@ -71,6 +79,8 @@ private:
     GLuint m_name = 0;
     std::vector<Level> m_data; // face-major: face * levels + level
     bool m_anyDirty = false;
+    bool m_released = false; // the CPU copy was let go after an upload
+    bool m_keepCopy = false; // locked after an upload once: keep the copy
 };
 
 // Number of levels of a full mip chain for the given size.

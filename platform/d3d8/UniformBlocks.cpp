@@ -50,11 +50,6 @@ void FillTransforms(const AppState& s, TransformBlock& b) {
 void FillLighting(const AppState& s, LightingBlock& b) {
     std::memset(&b, 0, sizeof b);
     ColorToFloats(s.renderStates[D3DRS_AMBIENT], b.ambient);
-    Copy(s.material.Diffuse, b.materialDiffuse);
-    Copy(s.material.Ambient, b.materialAmbient);
-    Copy(s.material.Specular, b.materialSpecular);
-    Copy(s.material.Emissive, b.materialEmissive);
-    b.materialPower[0] = s.material.Power;
     int n = 0;
     for (const auto& [index, slot] : s.lights) {
         if (!slot.enabled || n == 8) {
@@ -83,6 +78,15 @@ void FillLighting(const AppState& s, LightingBlock& b) {
         out.spot[0] = std::cos(l.Theta * 0.5f);
         out.spot[1] = std::cos(l.Phi * 0.5f);
     }
+}
+
+void FillMaterial(const AppState& s, MaterialBlock& b) {
+    std::memset(&b, 0, sizeof b);
+    Copy(s.material.Diffuse, b.diffuse);
+    Copy(s.material.Ambient, b.ambient);
+    Copy(s.material.Specular, b.specular);
+    Copy(s.material.Emissive, b.emissive);
+    b.power[0] = s.material.Power;
 }
 
 void FillFragment(const AppState& s, FragmentBlock& b) {

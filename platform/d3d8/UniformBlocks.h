@@ -1,13 +1,19 @@
-// The constants of the generated shaders: three std140 uniform blocks, filled
-// from the application state when it changes. The GLSL declarations of the
-// same blocks live beside the generators (ShaderSource.cpp).
+// The constants of the generated shaders: four std140 uniform blocks, each
+// filled from the application state only when its part of the state changed.
+// The GLSL declarations of the same blocks live beside the generators.
 #pragma once
 
 #include "AppState.h"
 
 namespace d3d8gl {
 
-enum UniformBinding : unsigned { kTransformBlock = 0, kLightingBlock = 1, kFragmentBlock = 2 };
+enum UniformBinding : unsigned {
+    kTransformBlock = 0,
+    kLightingBlock = 1,
+    kFragmentBlock = 2,
+    kMaterialBlock = 3,
+    kUniformBlockCount = 4,
+};
 
 struct TransformBlock {
     float worldView[16];
@@ -29,13 +35,16 @@ struct LightBlock {
 };
 
 struct LightingBlock {
-    float ambient[4]; // D3DRS_AMBIENT
-    float materialDiffuse[4];
-    float materialAmbient[4];
-    float materialSpecular[4];
-    float materialEmissive[4];
-    float materialPower[4];
+    float ambient[4];     // D3DRS_AMBIENT
     LightBlock lights[8]; // the enabled lights in index order
+};
+
+struct MaterialBlock {
+    float diffuse[4];
+    float ambient[4];
+    float specular[4];
+    float emissive[4];
+    float power[4];
 };
 
 struct FragmentBlock {
@@ -45,12 +54,13 @@ struct FragmentBlock {
     float fogParams[4]; // start, end, density
 };
 
-static_assert(sizeof(TransformBlock) == 736 && sizeof(LightingBlock) == 992 &&
-                  sizeof(FragmentBlock) == 64,
+static_assert(sizeof(TransformBlock) == 736 && sizeof(LightingBlock) == 912 &&
+                  sizeof(MaterialBlock) == 80 && sizeof(FragmentBlock) == 64,
               "std140 layouts");
 
 void FillTransforms(const AppState& state, TransformBlock& block);
 void FillLighting(const AppState& state, LightingBlock& block);
+void FillMaterial(const AppState& state, MaterialBlock& block);
 void FillFragment(const AppState& state, FragmentBlock& block);
 
 // A D3DCOLOR as four floats r, g, b, a.

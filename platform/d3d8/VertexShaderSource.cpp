@@ -19,8 +19,10 @@ const char* kBlocks =
     "};\n"
     "layout(std140, binding = 1) uniform LightingBlock {\n"
     "    vec4 uAmbient;\n"
-    "    vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive, uMatPower;\n"
     "    Light uLights[8];\n"
+    "};\n"
+    "layout(std140, binding = 3) uniform MaterialBlock {\n"
+    "    vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive, uMatPower;\n"
     "};\n";
 
 std::string N(int i) {
