@@ -2,6 +2,7 @@
 // only for what changed since the previous draw, and the draw calls.
 #include "Device.h"
 
+#include "DrawCount.h"
 #include "Fvf.h"
 #include "StreamingBuffer.h"
 #include "Surface.h"
@@ -296,6 +297,7 @@ bool Device::prepareDraw(const FvfLayout& fvf) {
     sendUniforms();
     m_gl.setVertexFormat(m_state.fvf, fvf);
     m_dirty = 0;
+    CountDrawCall();
     return true;
 }
 
