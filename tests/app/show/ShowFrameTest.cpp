@@ -104,6 +104,12 @@ public:
         }
         return ShowApp::DrawScene();
     }
+    // Draws the current instant again (the frame loop skips an instant it
+    // has drawn), over a colour that shows whatever is left undrawn.
+    HRESULT Redraw() {
+        m_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF00FF, 1.0f, 0);
+        return RenderFrame();
+    }
     SceneCamera* camera = nullptr;
 };
 
@@ -162,11 +168,14 @@ TEST_F(ShowFrameTest, CullingLeavesThePictureAsItWas) {
                 host::Clock::AdvanceFrame();
             }
             host::Image culled, whole;
+            // The pond takes the camera of the previous update: one redraw
+            // first, so that both drawings below start from the same state.
+            ASSERT_EQ(show.Redraw(), S_OK);
             Scene::SetCulling(true);
-            ASSERT_EQ(show.Render3D(), S_OK);
+            ASSERT_EQ(show.Redraw(), S_OK);
             ASSERT_TRUE(host::ReadBackBuffer(device, culled, false));
             Scene::SetCulling(false);
-            ASSERT_EQ(show.Render3D(), S_OK);
+            ASSERT_EQ(show.Redraw(), S_OK);
             ASSERT_TRUE(host::ReadBackBuffer(device, whole, false));
             Scene::SetCulling(true);
             const Difference d = Compare(culled, whole);
