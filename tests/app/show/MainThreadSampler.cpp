@@ -1,7 +1,7 @@
 #include "tests/app/show/MainThreadSampler.h"
 
-#include <execinfo.h>
 #include <signal.h>
+#include <ucontext.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,20 +11,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
 struct Range {
     uintptr_t begin = 0;
     uintptr_t end = 0;
-    bool driver = false;
+    MainThreadSampler::Kind kind = MainThreadSampler::kRuntime;
 };
 
 // Filled before the timer starts, read only by the signal handler.
 std::array<Range, 512> g_ranges;
 size_t g_rangeCount = 0;
-// [tag][0] own, [tag][1] driver.
-std::atomic<uint64_t> g_counts[MainThreadSampler::kTags][2];
+// [tag][kind]
+std::atomic<uint64_t> g_counts[MainThreadSampler::kTags][3];
 std::atomic<size_t> g_tag{0};
 timer_t g_timer{};
 bool g_running = false;
@@ -43,6 +44,11 @@ bool IsDriverLibrary(const char* path) {
 
 void ReadMappings() {
     g_rangeCount = 0;
+    char self[1024] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        self[length] = 0;
+    }
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr) {
         return;
@@ -56,34 +62,38 @@ void ReadMappings() {
             perms[2] != 'x' || line[pathAt] != '/') {
             continue;
         }
-        g_ranges[g_rangeCount++] = {begin, end, IsDriverLibrary(line + pathAt)};
+        char* path = line + pathAt;
+        path[std::strcspn(path, "\n")] = 0;
+        const MainThreadSampler::Kind kind = IsDriverLibrary(path) ? MainThreadSampler::kDriver
+                                             : std::strcmp(path, self) == 0
+                                                 ? MainThreadSampler::kOwn
+                                                 : MainThreadSampler::kRuntime;
+        g_ranges[g_rangeCount++] = {begin, end, kind};
     }
     std::fclose(maps);
 }
 
 // Code outside every file mapping was compiled at run time: the driver's.
-bool IsDriverCode(uintptr_t pc) {
+MainThreadSampler::Kind KindOf(uintptr_t pc) {
     for (size_t i = 0; i < g_rangeCount; ++i) {
         if (pc >= g_ranges[i].begin && pc < g_ranges[i].end) {
-            return g_ranges[i].driver;
+            return g_ranges[i].kind;
         }
     }
-    return true;
+    return MainThreadSampler::kDriver;
 }
 
-void OnSample(int, siginfo_t*, void*) {
+// Only the interrupted instruction is looked at: unwinding the stack from a
+// signal handler can deadlock in the unwinder when the thread was inside
+// malloc.
+void OnSample(int, siginfo_t*, void* context) {
     const int saved = errno;
-    void* frames[64];
-    const int depth = backtrace(frames, 64);
-    bool driver = false;
-    // Frame 0 and 1 are this handler and the signal trampoline.
-    for (int i = 2; i < depth && !driver; ++i) {
-        driver = IsDriverCode(reinterpret_cast<uintptr_t>(frames[i]));
-    }
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    const MainThreadSampler::Kind kind = KindOf(uintptr_t(uc->uc_mcontext.gregs[REG_RIP]));
     // CPU-time timers fire on the scheduler's tick: one signal may stand for
     // several periods.
     const int overrun = timer_getoverrun(g_timer);
-    g_counts[g_tag.load(std::memory_order_relaxed)][driver ? 1 : 0].fetch_add(
+    g_counts[g_tag.load(std::memory_order_relaxed)][kind].fetch_add(
         uint64_t(1 + (overrun > 0 ? overrun : 0)), std::memory_order_relaxed);
     errno = saved;
 }
@@ -99,12 +109,10 @@ bool MainThreadSampler::Start() {
         return false;
     }
     ReadMappings();
-    // The first backtrace loads the unwinder; not inside the handler.
-    void* warm[4];
-    backtrace(warm, 4);
     for (auto& counts : g_counts) {
-        counts[0] = 0;
-        counts[1] = 0;
+        for (auto& count : counts) {
+            count = 0;
+        }
     }
     g_tag = 0;
 
@@ -142,26 +150,14 @@ void MainThreadSampler::SetTag(size_t tag) {
     g_tag.store(tag < kTags ? tag : kTags - 1, std::memory_order_relaxed);
 }
 
-uint64_t MainThreadSampler::DriverSamples(size_t tag) const {
-    return g_counts[tag][1].load();
+uint64_t MainThreadSampler::Samples(Kind kind, size_t tag) const {
+    return g_counts[tag][kind].load();
 }
 
-uint64_t MainThreadSampler::OwnSamples(size_t tag) const {
-    return g_counts[tag][0].load();
-}
-
-uint64_t MainThreadSampler::DriverSamples() const {
+uint64_t MainThreadSampler::Samples(Kind kind) const {
     uint64_t sum = 0;
     for (size_t tag = 0; tag < kTags; ++tag) {
-        sum += DriverSamples(tag);
-    }
-    return sum;
-}
-
-uint64_t MainThreadSampler::OwnSamples() const {
-    uint64_t sum = 0;
-    for (size_t tag = 0; tag < kTags; ++tag) {
-        sum += OwnSamples(tag);
+        sum += Samples(kind, tag);
     }
     return sum;
 }

@@ -1,7 +1,8 @@
-// Samples the calling thread's CPU time (every millisecond it runs) and
-// splits it into time under a call into the OpenGL driver (its libraries and
-// the code it compiles at run time) and the rest, our own code.  For
-// benchmarks on Linux; one sampler at a time.  Each sample also counts
+// Samples the calling thread's CPU time (every millisecond it runs) by where
+// it was running: our own program, the OpenGL driver (its libraries and the
+// code it compiles at run time), or the shared runtime libraries (C and C++
+// runtime, SDL, ...) that both call.  For benchmarks on Linux; one sampler at
+// a time.  Each sample also counts
 // under the tag set last (the frame's pass, say).
 #pragma once
 
@@ -22,9 +23,9 @@ public:
     static constexpr size_t kTags = 16;
     // Tags at kTags or above count under the last one.
     void SetTag(size_t tag);
-    uint64_t DriverSamples(size_t tag) const;
-    uint64_t OwnSamples(size_t tag) const;
-    uint64_t DriverSamples() const;
-    uint64_t OwnSamples() const;
+
+    enum Kind : size_t { kOwn, kDriver, kRuntime };
+    uint64_t Samples(Kind kind, size_t tag) const;
+    uint64_t Samples(Kind kind) const;
     static constexpr double kSampleMs = 1.0;
 };

@@ -5,9 +5,9 @@
 // frame into its passes: each ends with the device finishing its work, so its
 // time includes the rasterizer's; it counts draw calls, fragment-shader
 // invocations and samples passed against the pass's pixels (the overdraw),
-// and splits the main thread's CPU between the OpenGL driver and our code by
-// sampling.  Run under Xvfb with a 1024x768 screen: the show takes the
-// desktop's resolution.
+// and splits the main thread's CPU between our code, the OpenGL driver and
+// the runtime libraries both call, by sampling where it runs.  Run under Xvfb with a 1024x768
+// screen: the show takes the desktop's resolution.
 #include "Engine/Effects/Pond.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "tests/app/show/MainThreadSampler.h"
@@ -206,7 +206,8 @@ void BM_ShowPasses(benchmark::State& state) {
         show->Frame();
     }
     MainThreadSampler sampler;
-    PassProbe probe(show->GetDevice(), sampler);
+    auto probePtr = std::make_unique<PassProbe>(show->GetDevice(), sampler);
+    PassProbe& probe = *probePtr;
     show->SetPassObserver(&probe);
     show->updateCpu = show->drawCpu = 0.0;
     const bool sampling = sampler.Start();
@@ -224,19 +225,24 @@ void BM_ShowPasses(benchmark::State& state) {
         const PondReflection& reflection = pond->ReflectionResources();
         reflectionPixels = double(reflection.Width()) * double(reflection.Height());
     }
-    std::printf("\n%-11s %8s %8s %8s %8s %8s %7s %10s %10s\n", "pass", "wall_ms", "cpu_ms",
-                "own_ms", "drv_ms", "gpu_ms", "draws", "frag/px", "samp/px");
-    double ownTotal = 0.0, driverTotal = 0.0;
+    std::printf("\n%-11s %8s %8s %8s %8s %8s %8s %7s %10s %10s\n", "pass", "wall_ms", "cpu_ms",
+                "own_ms", "drv_ms", "rt_ms", "gpu_ms", "draws", "frag/px", "samp/px");
+    double ownTotal = 0.0, driverTotal = 0.0, runtimeTotal = 0.0;
+    const auto ms = [&](MainThreadSampler::Kind kind, size_t tag) {
+        return double(sampler.Samples(kind, tag)) * MainThreadSampler::kSampleMs;
+    };
     for (size_t i = 0; i < kPasses; ++i) {
         const PassProbe::Totals& t = probe.totals[i];
         const double pixels = FramePass(i) == FramePass::Reflection ? reflectionPixels : screen;
-        const double own = double(sampler.OwnSamples(i + 1)) * MainThreadSampler::kSampleMs;
-        const double driver = double(sampler.DriverSamples(i + 1)) * MainThreadSampler::kSampleMs;
+        const double own = ms(MainThreadSampler::kOwn, i + 1);
+        const double driver = ms(MainThreadSampler::kDriver, i + 1);
+        const double runtime = ms(MainThreadSampler::kRuntime, i + 1);
         ownTotal += own;
         driverTotal += driver;
-        std::printf("%-11s %8.2f %8.2f %8.2f %8.2f %8.2f %7.1f %10.2f %10.2f\n",
+        runtimeTotal += runtime;
+        std::printf("%-11s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7.1f %10.2f %10.2f\n",
                     FramePassName(FramePass(i)), t.wallMs / frames, t.cpuMs / frames, own / frames,
-                    driver / frames, t.gpuMs / frames, double(t.draws) / frames,
+                    driver / frames, runtime / frames, t.gpuMs / frames, double(t.draws) / frames,
                     probe.CountsInvocations() ? double(t.fragments) / frames / pixels : -1.0,
                     double(t.samples) / frames / pixels);
         const std::string name = FramePassName(FramePass(i));
@@ -245,15 +251,20 @@ void BM_ShowPasses(benchmark::State& state) {
     }
     // Outside the passes: the frame update (wheel, director), present, and
     // the overlay.
-    const double ownRest = double(sampler.OwnSamples(0)) * MainThreadSampler::kSampleMs;
-    const double driverRest = double(sampler.DriverSamples(0)) * MainThreadSampler::kSampleMs;
-    std::printf("%-11s %8s %8s %8.2f %8.2f\n", "(between)", "", "", ownRest / frames,
-                driverRest / frames);
+    const double ownRest = ms(MainThreadSampler::kOwn, 0);
+    const double driverRest = ms(MainThreadSampler::kDriver, 0);
+    const double runtimeRest = ms(MainThreadSampler::kRuntime, 0);
+    std::printf("%-11s %8s %8s %8.2f %8.2f %8.2f\n", "(between)", "", "", ownRest / frames,
+                driverRest / frames, runtimeRest / frames);
     std::fflush(stdout);
     state.counters["sampled"] = sampling ? 1 : 0;
     state.counters["own_cpu_ms"] = (ownTotal + ownRest) / frames;
     state.counters["own_cpu_in_passes_ms"] = ownTotal / frames;
     state.counters["driver_cpu_ms"] = (driverTotal + driverRest) / frames;
+    // C and C++ runtime and SDL, called by both sides.
+    state.counters["runtime_cpu_ms"] = (runtimeTotal + runtimeRest) / frames;
+    // Its queries belong to the device.
+    probePtr.reset();
     show->Cleanup3D();
     show.reset();
     Scene::SetCulling(true);
