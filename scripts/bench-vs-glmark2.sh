@@ -27,9 +27,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache
 
+# glmark2 prints whole frames per second; its frame time has decimals.
 glmark() {
     glmark2 --fullscreen -b refract:duration=10 2>&1 |
-        sed -n 's/.*\[refract\].*FPS: \([0-9.]*\).*/\1/p' | head -n 1
+        sed -n 's/.*\[refract\].*FrameTime: \([0-9.]*\) ms.*/\1/p' | head -n 1 |
+        awk '{ printf "%.2f", 1000 / $1 }'
 }
 
 show() {
