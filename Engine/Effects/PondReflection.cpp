@@ -157,9 +157,10 @@ void PondReflection::DrawMirrored(const D3DMATRIX& waterWorld, const std::vector
         camera->SetMirror(true);
         camera->ApplyViewAndProjection(m_pDevice);
     }
+    // The frame has updated the scenes; this pass only draws them.
     for (Scene* scene : scenes)
         if (scene)
-            scene->Render(m_pDevice);
+            scene->Draw(m_pDevice);
     if (camera) {
         camera->SetMirror(false);
         camera->ApplyViewAndProjection(m_pDevice);

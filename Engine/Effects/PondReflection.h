@@ -40,9 +40,10 @@ public:
     bool Create(bool refraction);
     bool On() const { return m_pEnvPondDiffuseMap != nullptr; }
 
-    // Renders the scenes into the texture from the first scene's camera
-    // mirrored in the water plane of waterWorld, then restores the target,
-    // depth surface, viewport and camera.  0 when off; otherwise the first
+    // Draws the scenes, as the frame last updated them, into the texture
+    // from the first scene's camera mirrored in the water plane of
+    // waterWorld, then restores the target, depth surface, viewport and
+    // camera.  0 when off; otherwise the first
     // failure of the pass, else the result of the viewport restore.
     HRESULT Render(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes);
 

@@ -57,6 +57,14 @@ void GeomObject::Draw(IDirect3DDevice8* device, UINT meshIndex) {
     }
 }
 
+BoundingSphere GeomObject::WorldBounds(UINT meshIndex) const {
+    float margin = 0.0f;
+    for (const SceneModifier* modifier : Modifiers()) {
+        margin += modifier->MaxDisplacement();
+    }
+    return TransformSphere(m_currentMeshes.at(meshIndex)->Bounds(), margin, World());
+}
+
 BYTE* GeomObject::LockVertices(size_t mesh, UINT& vertexCount, UINT& stride) {
     Mesh& target = *m_currentMeshes.at(mesh);
     IDirect3DVertexBuffer8* buffer = target.VertexBuffer();

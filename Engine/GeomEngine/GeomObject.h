@@ -37,6 +37,9 @@ public:
     bool IsVisible() const override { return m_visible; }
 
     const std::vector<Mesh*>& CurrentMeshes() const { return m_currentMeshes; }
+    // The world-space sphere of mesh meshIndex, grown by how far the object's
+    // modifiers can move its vertices (infinite radius when unbounded).
+    BoundingSphere WorldBounds(UINT meshIndex) const;
     const std::vector<MeshFrame>& MeshFrames() const { return m_frames; }
     std::vector<MeshFrame>& MeshFrames() { return m_frames; }
 

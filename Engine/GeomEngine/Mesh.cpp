@@ -31,6 +31,10 @@ Mesh::Mesh(const MeshRecord& record, MeshMaterial* material, IDirect3DDevice8* d
     : m_vertices(record.vertices), m_indices(record.indices), m_vertexCount(record.vertexCount),
       m_triangleCount(record.TriangleCount()), m_fvf(record.fvf),
       m_vertexSize(FvfVertexSize(record.fvf)) {
+    m_bounds = BoundingSphereOf(
+        m_vertices.data(),
+        std::min<size_t>(m_vertexCount, m_vertices.size() / std::max(m_vertexSize, 1u)),
+        m_vertexSize);
     SetMaterial(material);
     VertexPool::ForFvf(m_fvf).Place(*this, device);
     SharedIndexBuffer::Place(*this, device);

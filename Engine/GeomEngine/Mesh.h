@@ -3,6 +3,7 @@
 // mesh keeps CPU copies of both and where they sit in the buffers.
 #pragma once
 
+#include "Engine/GeomEngine/BoundingSphere.h"
 #include "Engine/GeomEngine/MeshMaterial.h"
 #include "Engine/GeomEngine/SceneRecords.h"
 
@@ -51,6 +52,10 @@ public:
     UINT TriangleCount() const { return m_triangleCount; }
     const std::vector<BYTE>& Vertices() const { return m_vertices; }
     const std::vector<WORD>& Indices() const { return m_indices; }
+    // Encloses the vertices as read, in the mesh's own coordinates.
+    const BoundingSphere& Bounds() const { return m_bounds; }
+    // Pre-transformed vertices sit in screen space and are never culled.
+    bool HasScenePositions() const { return (m_fvf & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW; }
     bool IsTransparent() const { return m_transparent; }
     bool IsColorKeyed() const { return m_colorKey; }
 
@@ -88,4 +93,5 @@ private:
     bool m_transparent = false;
     bool m_colorKey = false;
     DWORD m_cullOverride = 0;
+    BoundingSphere m_bounds;
 };

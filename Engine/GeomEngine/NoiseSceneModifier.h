@@ -12,6 +12,9 @@ public:
 
     // Geometry objects only; others are left alone.
     void Apply(SceneObject& object) override;
+    // Twice the amplitude's length: the gradient noise stays well inside
+    // [-1, 1] and the distance weight is at most 1.
+    float MaxDisplacement() const override;
 
     NoiseModifier& Noise() { return m_noise; }
 

@@ -1,11 +1,14 @@
 #include "Engine/GeomEngine/Scene.h"
 
 #include "Engine/GeomEngine/Material.h"
+#include "Engine/GeomEngine/ViewFrustum.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+bool g_culling = true;
 
 std::unique_ptr<MeshMaterial> BuildMaterial(const MaterialRecord& record, Scene& scene) {
     return std::make_unique<Material>(record, scene);
@@ -178,23 +181,75 @@ void Scene::SortTransparent(const D3DVECTOR& eye) {
                      [](const RenderEntry& a, const RenderEntry& b) { return a.key > b.key; });
 }
 
-void Scene::Render(IDirect3DDevice8* device) {
-    UpdateHierarchy();
+void Scene::SetCulling(bool enabled) {
+    g_culling = enabled;
+}
+
+bool Scene::Culling() {
+    return g_culling;
+}
+
+void Scene::CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEntry>& list,
+                           const ViewFrustum* frustum) {
+    m_drawList.clear();
+    for (const RenderEntry& entry : list) {
+        GeomObject& object = *entry.object;
+        if (!object.IsVisible() || entry.mesh >= object.CurrentMeshes().size()) {
+            continue; // its Draw would do nothing
+        }
+        const Mesh& mesh = *object.CurrentMeshes()[entry.mesh];
+        if (frustum != nullptr && mesh.HasScenePositions() &&
+            !frustum->Intersects(object.WorldBounds(entry.mesh))) {
+            ++m_lastCounts.culled;
+            // An object's own ambient colour stays set after it draws and
+            // the next objects draw with it; a culled object leaves it too.
+            if (object.HasAmbient()) {
+                device->SetRenderState(D3DRS_AMBIENT, object.Ambient());
+            }
+            continue;
+        }
+        m_drawList.push_back(&entry);
+    }
+    m_lastCounts.drawn += UINT(m_drawList.size());
+}
+
+void Scene::Draw(IDirect3DDevice8* device) {
     D3DVECTOR eye{0.0f, 0.0f, 0.0f};
     if (m_activeCamera != nullptr) {
         m_activeCamera->ApplyViewAndProjection(device);
         eye = m_activeCamera->WorldPosition();
     }
+    // The view the meshes will be drawn with, whoever set it.
+    std::optional<ViewFrustum> frustum;
+    if (g_culling) {
+        D3DMATRIX view{}, projection{};
+        if (SUCCEEDED(device->GetTransform(D3DTS_VIEW, &view)) &&
+            SUCCEEDED(device->GetTransform(D3DTS_PROJECTION, &projection))) {
+            frustum.emplace(view, projection);
+        }
+    }
+    const ViewFrustum* cull = frustum ? &*frustum : nullptr;
+    m_lastCounts = {};
+
     SetUpLights(device);
-    for (const RenderEntry& entry : m_opaque) {
-        entry.object->Draw(device, entry.mesh);
+    CollectEntries(device, m_opaque, cull);
+    for (const RenderEntry* entry : m_drawList) {
+        entry->object->Draw(device, entry->mesh);
     }
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    // The whole list is sorted, so that entries of equal distance keep the
+    // order they had whatever was culled.
     SortTransparent(eye);
-    for (const RenderEntry& entry : m_transparent) {
-        entry.object->Draw(device, entry.mesh);
+    CollectEntries(device, m_transparent, cull);
+    for (const RenderEntry* entry : m_drawList) {
+        entry->object->Draw(device, entry->mesh);
     }
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+void Scene::Render(IDirect3DDevice8* device) {
+    UpdateHierarchy();
+    Draw(device);
 }

@@ -1,8 +1,9 @@
 // The objects of one scene file as a tree under a root, findable by name,
 // with the render lists of their meshes, the material and texture caches,
-// the lights, the active camera and the ambient colour.  Render draws one
-// frame: hierarchy update, camera, lights, opaque meshes grouped by vertex
-// format, then transparent meshes from far to near.
+// the lights, the active camera and the ambient colour.  The hierarchy is
+// updated once a frame; each pass that shows the scene then draws it: camera,
+// lights, opaque meshes grouped by vertex format, then transparent meshes from
+// far to near, leaving out meshes outside the pass's view.
 #pragma once
 
 #include "Engine/GeomEngine/GeomObject.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 class SceneFile;
+class ViewFrustum;
 
 class Scene final : public MaterialContext {
 public:
@@ -95,7 +97,23 @@ public:
 
     // Playback, world matrices and modifiers, from the root down.
     void UpdateHierarchy();
+    // One pass: applies the active camera (as it stands, mirrored or not) and
+    // the lights and draws the render lists against the device's view.
+    void Draw(IDirect3DDevice8* device);
+    // UpdateHierarchy then Draw, for a scene drawn once a frame.
     void Render(IDirect3DDevice8* device);
+
+    // Process-wide, initially on: meshes whose bounds lie outside the view
+    // and projection of the pass are not drawn.
+    static void SetCulling(bool enabled);
+    static bool Culling();
+
+    struct DrawCounts {
+        UINT drawn = 0;  // entries handed to their object's Draw
+        UINT culled = 0; // visible entries left out by the view
+    };
+    // Of the last Draw.
+    const DrawCounts& LastDrawCounts() const { return m_lastCounts; }
 
     const std::vector<RenderEntry>& OpaqueList() const { return m_opaque; }
     const std::vector<RenderEntry>& TransparentList() const { return m_transparent; }
@@ -107,6 +125,9 @@ private:
     void RenumberLights();
     void SetUpLights(IDirect3DDevice8* device);
     void SortTransparent(const D3DVECTOR& eye);
+    // Fills m_drawList with the entries of list worth drawing in this pass.
+    void CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEntry>& list,
+                        const ViewFrustum* frustum);
 
     IDirect3DDevice8* m_device;
     std::unique_ptr<GeomObject> m_root;
@@ -116,6 +137,8 @@ private:
     std::map<std::pair<std::string, DWORD>, IDirect3DTexture8*> m_textures;
     std::vector<RenderEntry> m_opaque;
     std::vector<RenderEntry> m_transparent;
+    std::vector<const RenderEntry*> m_drawList;
+    DrawCounts m_lastCounts;
     std::vector<SceneLight*> m_lights;
     std::vector<SceneLight*> m_allLights;
     SceneCamera* m_activeCamera = nullptr;

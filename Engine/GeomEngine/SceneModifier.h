@@ -2,12 +2,18 @@
 // (the noise modifiers).  The process-wide switch turns all of them off.
 #pragma once
 
+#include <limits>
+
 class SceneObject;
 
 class SceneModifier {
 public:
     virtual ~SceneModifier() = default;
     virtual void Apply(SceneObject& object) = 0;
+    // How far Apply can move a vertex from where the file put it, in the
+    // object's own units.  Unbounded unless a modifier knows better, which
+    // keeps its object from ever being culled.
+    virtual float MaxDisplacement() const { return std::numeric_limits<float>::infinity(); }
 
     // Process-wide, initially on.
     static bool Enabled();

@@ -5,6 +5,7 @@
 
 #include "app/ScreensaverApp.h"
 #include "app/director/CameraDirector.h"
+#include "app/show/FramePasses.h"
 #include "app/show/SceneCameraHandle.h"
 #include "app/show/ShowSoundScene.h"
 #include "app/show/MaterialMaps.h"
@@ -49,6 +50,10 @@ public:
     const PlantSway& Sway(size_t i) const { return *m_PlantSway.at(i); }
     size_t FoamModifierCount() const { return m_FoamModifiers.size(); }
 
+    // Told where each step of the frame's drawing begins and ends; none by
+    // default.  Not owned.
+    void SetPassObserver(FramePassObserver* observer) { m_pPassObserver = observer; }
+
 protected:
     HRESULT AssembleScene() override;
     HRESULT UpdateScene() override;
@@ -73,6 +78,9 @@ private:
 
     // Frame passes.
     void LookUpPassNodes();
+    void BeginPass(FramePass pass);
+    void EndPass(FramePass pass);
+    void UpdatePond();
     HRESULT RenderPondEnvironment();
     void DrawPond();
     void DrawFoam();
@@ -122,6 +130,7 @@ private:
 
     // The render passes' nodes, looked up on the first frame.
     bool m_PassNodesLookedUp = false;
+    FramePassObserver* m_pPassObserver = nullptr;
     std::array<GeomObject*, 7> m_WaterGroup{};
     bool m_WaterGroupPrepared = false;
     std::array<GeomObject*, 2> m_Foam{};

@@ -15,8 +15,8 @@
 namespace {
 
 // Drawn in their own pass, in this order.
-constexpr const char* kWaterGroupNames[] = {"Waterfall0",   "Waterfall02",  "Waterfall03",
-                                            "Waterfall04",  "Waterstone01", "Waterstone02",
+constexpr const char* kWaterGroupNames[] = {"Waterfall0",  "Waterfall02",  "Waterfall03",
+                                            "Waterfall04", "Waterstone01", "Waterstone02",
                                             "Waterstone03"};
 constexpr const char* kFoamNames[] = {"Pena01", "Pena02"};
 
@@ -27,7 +27,8 @@ void DrawNode(IDirect3DDevice8* device, GeomObject& node) {
 }
 
 // Shows the nodes, draws each, hides them again.
-template <size_t N> void DrawHiddenNodes(IDirect3DDevice8* device, std::array<GeomObject*, N>& nodes) {
+template <size_t N>
+void DrawHiddenNodes(IDirect3DDevice8* device, std::array<GeomObject*, N>& nodes) {
     for (GeomObject* node : nodes) {
         if (node != nullptr) {
             Scene::SetVisible(*node, true);
@@ -78,29 +79,69 @@ HRESULT ShowApp::DrawScene() {
     if (camera != nullptr) {
         camera->ApplyViewAndProjection(m_pd3dDevice);
     }
-    if (const HRESULT hr = RenderPondEnvironment(); FAILED(hr)) {
-        return hr;
+    // The pond moves its waves before the scenes are updated, so the foam
+    // that rides them follows this frame's waves; its reflection coordinates
+    // take the camera as it stood before the update.
+    UpdatePond();
+    BeginPass(FramePass::SceneUpdate);
+    m_pMainScene1->UpdateHierarchy();
+    m_pMainScene2->UpdateHierarchy();
+    EndPass(FramePass::SceneUpdate);
+
+    BeginPass(FramePass::Reflection);
+    const HRESULT environment = RenderPondEnvironment();
+    EndPass(FramePass::Reflection);
+    if (FAILED(environment)) {
+        return environment;
     }
-    m_pMainScene1->Render(m_pd3dDevice);
+    BeginPass(FramePass::MainScene);
+    m_pMainScene1->Draw(m_pd3dDevice);
+    EndPass(FramePass::MainScene);
+    BeginPass(FramePass::Pond);
     DrawPond();
+    EndPass(FramePass::Pond);
+    BeginPass(FramePass::Foam);
     DrawFoam();
-    m_pMainScene2->Render(m_pd3dDevice);
+    EndPass(FramePass::Foam);
+    BeginPass(FramePass::Background);
+    m_pMainScene2->Draw(m_pd3dDevice);
+    EndPass(FramePass::Background);
+    BeginPass(FramePass::WaterGroup);
     DrawWaterGroup();
+    EndPass(FramePass::WaterGroup);
 
     m_pd3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     m_pd3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     m_pd3dDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
+    BeginPass(FramePass::Flares);
     if (m_pLensFlares != nullptr && camera != nullptr) {
         const D3DVECTOR eye = camera->WorldPosition();
         m_pLensFlares->Render(D3DXVECTOR3(eye.x, eye.y, eye.z));
     }
+    EndPass(FramePass::Flares);
     m_pd3dDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+    BeginPass(FramePass::Sun);
     DrawSun();
+    EndPass(FramePass::Sun);
+    BeginPass(FramePass::Particles);
     UpdateAndDrawParticles();
+    EndPass(FramePass::Particles);
     if (camera != nullptr) {
         m_Sounds.UpdateFrame(camera->World(), camera->View(), camera->Projection());
     }
     return S_OK;
+}
+
+void ShowApp::BeginPass(FramePass pass) {
+    if (m_pPassObserver != nullptr) {
+        m_pPassObserver->PassBegins(pass);
+    }
+}
+
+void ShowApp::EndPass(FramePass pass) {
+    if (m_pPassObserver != nullptr) {
+        m_pPassObserver->PassEnds(pass);
+    }
 }
 
 void ShowApp::DrawFoam() {

@@ -99,6 +99,15 @@ void ShowApp::AttachFoamModifiers() {
     }
 }
 
+void ShowApp::UpdatePond() {
+    if (m_pPond == nullptr || Param("EnableLightWater") > 0.0f) {
+        return;
+    }
+    if (SceneCamera* camera = m_pMainScene1->ActiveCamera()) {
+        m_pPond->update(*camera);
+    }
+}
+
 HRESULT ShowApp::RenderPondEnvironment() {
     if (m_pPond == nullptr || Param("EnableLightWater") > 0.0f) {
         return S_OK;
@@ -107,9 +116,6 @@ HRESULT ShowApp::RenderPondEnvironment() {
         if (node != nullptr) {
             Scene::SetVisible(*node, true);
         }
-    }
-    if (SceneCamera* camera = m_pMainScene1->ActiveCamera()) {
-        m_pPond->update(*camera);
     }
     const HRESULT hr = m_pPond->renderReflection({m_pMainScene1.get(), m_pMainScene2.get()});
     if (FAILED(hr)) {

@@ -2,6 +2,7 @@
 // only for what changed since the previous draw, and the draw calls.
 #include "Device.h"
 
+#include "DrawCount.h"
 #include "Fvf.h"
 #include "StreamingBuffer.h"
 #include "Surface.h"
@@ -326,6 +327,7 @@ bool Device::prepareDraw(const FvfLayout& fvf) {
     }
     sendUniforms();
     m_dirty = 0;
+    CountDrawCall();
     return true;
 }
 

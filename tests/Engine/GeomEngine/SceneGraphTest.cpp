@@ -57,11 +57,15 @@ LightRecord Light(const std::string& name, std::vector<std::string> excluded = {
 
 class SceneGraphTest : public ::testing::Test {
 protected:
+    // These scenes are not framed by a view (the recording device starts with
+    // identity transforms); what a view leaves out has tests of its own.
     SceneGraphTest() {
+        Scene::SetCulling(false);
         for (const char* name : {"Stone", "Glass", "GlassDark"}) {
             writer.Add(PlainMaterial(name));
         }
     }
+    ~SceneGraphTest() override { Scene::SetCulling(true); }
     Scene& Load() {
         auto file = std::make_unique<SceneFile>();
         EXPECT_TRUE(file->Open(std::make_unique<MemorySceneSource>(writer.Build())));

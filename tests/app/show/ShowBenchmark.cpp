@@ -1,21 +1,32 @@
 // The whole show on the OpenGL device with the fixed 40 ms clock: the time
 // from creation to the first presented frame, then frames per second, the
 // main thread's CPU time per frame spent in the frame update (wheel, director)
-// and in the draw pass, and the peak resident memory.  Run under Xvfb with a
-// 1024x768 screen: the show takes the desktop's resolution.
+// and in the draw pass, and the peak resident memory.  A second run breaks the
+// frame into its passes: each ends with the device finishing its work, so its
+// time includes the rasterizer's; it counts draw calls, fragment-shader
+// invocations and samples passed against the pass's pixels (the overdraw),
+// and splits the main thread's CPU between our code, the OpenGL driver and
+// the runtime libraries both call, by sampling where it runs.  Run under Xvfb with a 1024x768
+// screen: the show takes the desktop's resolution.
+#include "Engine/Effects/Pond.h"
+#include "Engine/GeomEngine/Scene.h"
+#include "tests/app/show/MainThreadSampler.h"
 #include "tests/app/show/TestShow.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/gpu_stats.h>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <time.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -103,6 +114,168 @@ void BM_ShowFrames(benchmark::State& state) {
     show.reset();
     host::Clock::SetReal();
 }
-BENCHMARK(BM_ShowFrames)->Arg(2)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShowFrames)
+    ->Arg(2)
+    ->Arg(0)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr size_t kPasses = size_t(FramePass::Count);
+
+// Per pass, summed over the frames: the device finishes each pass before the
+// next begins.
+class PassProbe : public FramePassObserver {
+public:
+    struct Totals {
+        double wallMs = 0.0;
+        double cpuMs = 0.0;
+        double gpuMs = 0.0;
+        uint64_t draws = 0;
+        uint64_t fragments = 0;
+        uint64_t samples = 0;
+    };
+
+    PassProbe(IDirect3DDevice8* device, MainThreadSampler& sampler)
+        : m_device(device), m_sampler(sampler) {
+        for (auto& query : m_queries) {
+            query = std::make_unique<host::GpuWorkQuery>(device);
+        }
+    }
+    void PassBegins(FramePass pass) override {
+        host::FinishGpuWork(m_device);
+        const size_t i = size_t(pass);
+        m_sampler.SetTag(i + 1);
+        m_queries[i]->Begin();
+        m_wall = WallSeconds();
+        m_cpu = ThreadCpuSeconds();
+        m_draws = host::DrawCallCount();
+    }
+    void PassEnds(FramePass pass) override {
+        const size_t i = size_t(pass);
+        m_queries[i]->End();
+        host::FinishGpuWork(m_device);
+        totals[i].wallMs += (WallSeconds() - m_wall) * 1000.0;
+        totals[i].cpuMs += (ThreadCpuSeconds() - m_cpu) * 1000.0;
+        totals[i].draws += host::DrawCallCount() - m_draws;
+        const host::GpuWork work = m_queries[i]->Result();
+        totals[i].gpuMs += work.milliseconds;
+        totals[i].fragments += work.fragmentInvocations;
+        totals[i].samples += work.samplesPassed;
+        m_sampler.SetTag(0);
+    }
+    bool CountsInvocations() const { return m_queries[0]->CountsInvocations(); }
+
+    std::array<Totals, kPasses> totals{};
+
+private:
+    IDirect3DDevice8* m_device;
+    MainThreadSampler& m_sampler;
+    std::array<std::unique_ptr<host::GpuWorkQuery>, kPasses> m_queries;
+    double m_wall = 0.0;
+    double m_cpu = 0.0;
+    uint64_t m_draws = 0;
+};
+
+// Arguments: the water type, and culling on (1) or off (0).
+void BM_ShowPasses(benchmark::State& state) {
+    std::string reason;
+    if (!host::OpenDisplay(&reason)) {
+        state.SkipWithError(reason.c_str());
+        return;
+    }
+    setenv("VELMORA_DIALOG_ANSWER", "1", 1);
+    host::Clock::SetFixedStep(40);
+    TestHome home;
+    SaveShowSettings(
+        {{"UseDesktopRes", 1}, {"WaterType", int32_t(state.range(0))}, {"DisableSound", 1}});
+    Scene::SetCulling(state.range(1) != 0);
+
+    auto show = std::make_unique<BenchShow>();
+    if (FAILED(show->Create(nullptr))) {
+        state.SkipWithError("the show could not start");
+        return;
+    }
+    // Programs are compiled and textures uploaded during the first frames.
+    for (int i = 0; i < 10; ++i) {
+        show->Frame();
+    }
+    MainThreadSampler sampler;
+    auto probePtr = std::make_unique<PassProbe>(show->GetDevice(), sampler);
+    PassProbe& probe = *probePtr;
+    show->SetPassObserver(&probe);
+    show->updateCpu = show->drawCpu = 0.0;
+    const bool sampling = sampler.Start();
+    for (auto _ : state) {
+        show->Frame();
+    }
+    sampler.Stop();
+    show->SetPassObserver(nullptr);
+
+    const double frames = double(state.iterations());
+    const auto& pp = show->GetPresentParameters();
+    const double screen = double(pp.BackBufferWidth) * double(pp.BackBufferHeight);
+    double reflectionPixels = screen;
+    if (Pond* pond = show->MainPond(); pond != nullptr && pond->Reflection()) {
+        const PondReflection& reflection = pond->ReflectionResources();
+        reflectionPixels = double(reflection.Width()) * double(reflection.Height());
+    }
+    std::printf("\n%-11s %8s %8s %8s %8s %8s %8s %7s %10s %10s\n", "pass", "wall_ms", "cpu_ms",
+                "own_ms", "drv_ms", "rt_ms", "gpu_ms", "draws", "frag/px", "samp/px");
+    double ownTotal = 0.0, driverTotal = 0.0, runtimeTotal = 0.0;
+    const auto ms = [&](MainThreadSampler::Kind kind, size_t tag) {
+        return double(sampler.Samples(kind, tag)) * MainThreadSampler::kSampleMs;
+    };
+    for (size_t i = 0; i < kPasses; ++i) {
+        const PassProbe::Totals& t = probe.totals[i];
+        const double pixels = FramePass(i) == FramePass::Reflection ? reflectionPixels : screen;
+        const double own = ms(MainThreadSampler::kOwn, i + 1);
+        const double driver = ms(MainThreadSampler::kDriver, i + 1);
+        const double runtime = ms(MainThreadSampler::kRuntime, i + 1);
+        ownTotal += own;
+        driverTotal += driver;
+        runtimeTotal += runtime;
+        std::printf("%-11s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %7.1f %10.2f %10.2f\n",
+                    FramePassName(FramePass(i)), t.wallMs / frames, t.cpuMs / frames, own / frames,
+                    driver / frames, runtime / frames, t.gpuMs / frames, double(t.draws) / frames,
+                    probe.CountsInvocations() ? double(t.fragments) / frames / pixels : -1.0,
+                    double(t.samples) / frames / pixels);
+        const std::string name = FramePassName(FramePass(i));
+        state.counters[name + "_ms"] = t.wallMs / frames;
+        state.counters[name + "_own_ms"] = own / frames;
+    }
+    // Outside the passes: the frame update (wheel, director), present, and
+    // the overlay.
+    const double ownRest = ms(MainThreadSampler::kOwn, 0);
+    const double driverRest = ms(MainThreadSampler::kDriver, 0);
+    const double runtimeRest = ms(MainThreadSampler::kRuntime, 0);
+    std::printf("%-11s %8s %8s %8.2f %8.2f %8.2f\n", "(between)", "", "", ownRest / frames,
+                driverRest / frames, runtimeRest / frames);
+    std::fflush(stdout);
+    state.counters["sampled"] = sampling ? 1 : 0;
+    state.counters["own_cpu_ms"] = (ownTotal + ownRest) / frames;
+    state.counters["own_cpu_in_passes_ms"] = ownTotal / frames;
+    state.counters["driver_cpu_ms"] = (driverTotal + driverRest) / frames;
+    // C and C++ runtime and SDL, called by both sides.
+    state.counters["runtime_cpu_ms"] = (runtimeTotal + runtimeRest) / frames;
+    // Its queries belong to the device.
+    probePtr.reset();
+    show->Cleanup3D();
+    show.reset();
+    Scene::SetCulling(true);
+    host::Clock::SetReal();
+}
+BENCHMARK(BM_ShowPasses)
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
