@@ -22,6 +22,21 @@ bool ParseUnsigned(const std::string& text, uint32_t& value) {
     return true;
 }
 
+// A window id: decimal or 0x hex, not 0.
+bool ParseWindowId(const std::string& text, uint64_t& value) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || parsed == 0) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 bool ParseSize(const std::string& text, uint32_t& width, uint32_t& height) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) {
@@ -50,6 +65,18 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
             options.help = true;
             continue;
         }
+        // A screensaver host's spellings of the options it passes.
+        if (arg == "-root" || arg == "-window-id") {
+            arg.insert(0, "-");
+        }
+        if (arg == "--root") {
+            options.rootWindow = true;
+            continue;
+        }
+        if (arg == "--no-vsync") {
+            options.vsync = false;
+            continue;
+        }
         std::string value;
         bool hasValue = false;
         const size_t equals = arg.find('=');
@@ -59,7 +86,8 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
             hasValue = true;
         }
         const bool known = arg == "--window" || arg == "--frames" || arg == "--seconds" ||
-                           arg == "--screenshot" || arg == "--frames-out" || arg == "--fixed-step";
+                           arg == "--screenshot" || arg == "--frames-out" || arg == "--fixed-step" ||
+                           arg == "--window-id" || arg == "--max-fps" || arg == "--video-out";
         if (!known) {
             options.ignored.push_back(argv[i]);
             continue;
@@ -87,6 +115,15 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
             options.framesOutDir = value;
         } else if (arg == "--fixed-step") {
             ok = ParseUnsigned(value, options.fixedStepMs) && options.fixedStepMs > 0;
+        } else if (arg == "--window-id") {
+            ok = ParseWindowId(value, options.hostWindow);
+        } else if (arg == "--max-fps") {
+            uint32_t fps = 0;
+            ok = ParseUnsigned(value, fps) && fps > 0 && fps <= 1000;
+            options.maxFps = int(fps);
+        } else if (arg == "--video-out") {
+            ok = !value.empty();
+            options.videoOutPath = value;
         }
         if (!ok) {
             error = "bad value \"" + value + "\" for " + arg + " (see --help)";
@@ -112,10 +149,23 @@ std::string UsageText(const char* programName) {
             "  --frames-out DIR    write every frame to DIR/frame_000001.png, ... (PNG)\n"
             "  --fixed-step MS     advance every clock by MS milliseconds per frame, so a run\n"
             "                      is reproducible (with --seconds, S counts on this clock)\n"
+            "  --video-out FILE    encode every frame into FILE (such as show.mp4) with the\n"
+            "                      ffmpeg program\n"
+            "  --max-fps N         show at most N frames per second (1 to 1000)\n"
+            "  --no-vsync          present frames at once instead of waiting for the\n"
+            "                      display's vertical retrace (for measurements)\n"
+            "  --window-id ID      draw into the host's window ID (decimal or 0x hex); the\n"
+            "                      picture takes that window's size\n"
+            "  --root              draw into the window a screensaver host hands over in\n"
+            "                      XSCREENSAVER_WINDOW, else into the root window\n"
             "  --help              show this text\n"
             "\n"
-            "Other arguments (such as a screensaver host's own flags) are ignored.  A window\n"
-            "handed over by a host in XSCREENSAVER_WINDOW is used instead of a new one.\n"
+            "-root and -window-id are accepted with one dash too.  A window handed over in\n"
+            "XSCREENSAVER_WINDOW is used instead of a new one.  In the host's window\n"
+            "(hosted run) the host decides when the show ends (it sends SIGTERM): input\n"
+            "does not end it, and nothing is written to the stored settings.  One\n"
+            "standalone show runs per user, and one hosted show per host window.  Other\n"
+            "arguments (such as a host's own flags) are ignored.\n"
             "\n"
             "Exit status:\n"
             "  0  normal end, another instance already running, or no usable 3D device\n"

@@ -43,10 +43,48 @@ TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
 TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1"}, options, error));
-    const std::vector<std::string> ignored = {"-root", "/s", "--unknown=1"};
+    ASSERT_TRUE(Parse({"-nolock", "/s", "--frames", "3", "--unknown=1"}, options, error));
+    const std::vector<std::string> ignored = {"-nolock", "/s", "--unknown=1"};
     EXPECT_EQ(options.ignored, ignored);
     EXPECT_EQ(options.frames, 3u);
+}
+
+TEST(CommandLine, AHostsWindowAndPacingOptionsInTheirSpellings) {
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({}, options, error));
+        EXPECT_EQ(options.hostWindow, 0u);
+        EXPECT_FALSE(options.rootWindow);
+        EXPECT_EQ(options.maxFps, 0);
+        EXPECT_TRUE(options.vsync);
+    }
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"-root", "-window-id", "0x2a00007", "--max-fps", "15", "--no-vsync",
+                           "--video-out=out/show.mp4"},
+                          options, error))
+            << error;
+        EXPECT_TRUE(options.rootWindow);
+        EXPECT_EQ(options.hostWindow, 0x2a00007u);
+        EXPECT_EQ(options.maxFps, 15);
+        EXPECT_FALSE(options.vsync);
+        EXPECT_EQ(options.videoOutPath, "out/show.mp4");
+        EXPECT_TRUE(options.ignored.empty());
+    }
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"--root", "--window-id=44040199"}, options, error)) << error;
+        EXPECT_TRUE(options.rootWindow);
+        EXPECT_EQ(options.hostWindow, 44040199u);
+    }
+    // Window ids beyond 32 bits survive.
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--window-id", "0x100000001"}, options, error)) << error;
+    EXPECT_EQ(options.hostWindow, 0x100000001ull);
 }
 
 TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
@@ -58,6 +96,10 @@ TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
         {"--fixed-step", "0"},       {"--screenshot"},
         {"--screenshot="},           {"--window"},
         {"--frames", "99999999999"},
+        {"--window-id", "0"},        {"-window-id", "window"},
+        {"--window-id", "-5"},       {"--window-id", "0x"},
+        {"--max-fps", "0"},          {"--max-fps", "1001"},
+        {"--max-fps", "15.5"},       {"--video-out="},
     };
     for (const auto& args : bad) {
         RunOptions options;
@@ -75,7 +117,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_TRUE(options.help);
     const std::string help = UsageText("velmora");
     for (const char* option : {"--window", "--frames ", "--seconds", "--screenshot", "--frames-out",
-                               "--fixed-step", "--help"}) {
+                               "--fixed-step", "--video-out", "--max-fps", "--no-vsync",
+                               "--window-id", "--root", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("  3  "), std::string::npos);
