@@ -1,17 +1,56 @@
-// Finding the host's window: the environment's, an explicit id or the root.
+// Finding the host's window (the environment's, an explicit id or the root),
+// and surviving its destruction by the host.
 #include "host/host_window.h"
+
+#include "WindowTable.h"
 
 #include <X11/Xlib.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
-namespace host {
 namespace {
 
 uint64_t g_chosenWindow = 0;
 
+std::vector<uint64_t> g_watched;
+uint64_t g_gone = 0;
+XErrorHandler g_previousHandler = nullptr;
+
+// Runs inside Xlib: no X requests here.  The host destroys its window when it
+// ends the show, often before the show has seen the SIGTERM; drawing into it
+// then fails, which by default ends the process on the spot.
+int OnXError(Display* display, XErrorEvent* error) {
+    for (uint64_t id : g_watched) {
+        if (uint64_t(error->resourceid) == id) {
+            g_gone = id;
+            return 0;
+        }
+    }
+    return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
 } // namespace
+
+namespace window {
+
+void WatchForeignWindow(uint64_t id) {
+    if (g_watched.empty()) {
+        g_previousHandler = XSetErrorHandler(OnXError);
+    }
+    g_watched.push_back(id);
+}
+
+uint64_t TakeGoneForeignWindow() {
+    const uint64_t gone = g_gone;
+    g_gone = 0;
+    return gone;
+}
+
+} // namespace window
+
+namespace host {
 
 uint64_t HostWindowFromEnvironment() {
     const char* text = std::getenv("XSCREENSAVER_WINDOW");

@@ -31,7 +31,12 @@ SDL_Window* CreateForeignWindow() {
     }
     taken.push_back(id);
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+    SDL_Window* window =
+        SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+    if (window != nullptr) {
+        WatchForeignWindow(id);
+    }
+    return window;
 }
 
 bool CoversScreen(int width, int height) {
@@ -178,6 +183,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     record->style = dwStyle;
     record->exStyle = dwExStyle;
     record->foreign = foreign;
+    record->foreignId = foreign ? host::ChosenHostWindow() : 0;
     const HWND hwnd = record->hwnd;
     window::Records().push_back(std::move(record));
 

@@ -36,6 +36,15 @@ HostXWindow::~HostXWindow() {
     XCloseDisplay(display);
 }
 
+void HostXWindow::Destroy() {
+    if (m_Window != 0) {
+        auto* display = static_cast<Display*>(m_Display);
+        XDestroyWindow(display, Window(m_Window));
+        XSync(display, False);
+        m_Window = 0;
+    }
+}
+
 PngImage HostXWindow::Read() const {
     PngImage picture;
     if (m_Window == 0) {

@@ -20,6 +20,8 @@ public:
     uint64_t Id() const { return m_Window; }
     // What the window shows now; empty when it cannot be read.
     PngImage Read() const;
+    // Destroys the window, as a host does when it ends the show.
+    void Destroy();
 
 private:
     void* m_Display = nullptr;

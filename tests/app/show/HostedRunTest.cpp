@@ -163,6 +163,25 @@ TEST(HostedRun, DrawsIntoTheHostsWindowAtItsSizeAndEndsCleanlyOnSigterm) {
     EXPECT_FALSE(fs::exists(home.Root() / "config" / "velmora" / "HKEY_CURRENT_USER.reg"));
 }
 
+TEST(HostedRun, WhenTheHostDestroysItsWindowTheShowEndsCleanly) {
+    // A host ends the show with SIGTERM and destroys its window at once; the
+    // show may well draw into the window after it has gone.
+    TestHome home;
+    HostXWindow window(10, 10, 160, 120);
+    ASSERT_NE(window.Id(), 0u);
+    const fs::path output = home.Root() / "hosted-output";
+    const pid_t pid = Start({"--window-id", std::to_string(window.Id()), "--fixed-step", "40"},
+                            output);
+    ASSERT_GT(pid, 0);
+    const bool drawn = WaitUntilDrawn({&window}, std::chrono::seconds(120));
+    window.Destroy();
+    const Ended end = WaitForEnd(pid, std::chrono::seconds(60));
+    ASSERT_TRUE(drawn) << ReadWholeFile(output);
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.exitCode, 0) << ReadWholeFile(output);
+    EXPECT_TRUE(ContainsInOrder(LogLinesOf(home.StateDir() / "Velmora.log"), kShutdownSteps));
+}
+
 TEST(HostedRun, TwoHostWindowsAtOnceEachGetTheirOwnShowAndLog) {
     TestHome home;
     HostXWindow first(10, 10, 200, 150);
