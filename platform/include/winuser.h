@@ -116,7 +116,8 @@ typedef struct tagCREATESTRUCTA {
 // 0x-hex), the first top-level window created is that foreign window instead,
 // as a screensaver host hands it over (host::SetHostWindow names another).
 // SetWindowPos leaves such a window's place, size and stacking alone, and
-// IsWindowVisible reports it visible; when the host destroys it, X errors
+// IsWindowVisible reports it visible; a host window that does not exist
+// fails the creation (ERROR_INVALID_WINDOW_HANDLE); when the host destroys it, X errors
 // about it are ignored and the window gets WM_CLOSE.  A desktop full-screen window is raised
 // and takes the keyboard focus.  Without a display: NULL with ERROR_NOT_READY.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,

@@ -31,9 +31,31 @@ int OnXError(Display* display, XErrorEvent* error) {
     return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
 }
 
+bool g_lookupFailed = false;
+
+int OnLookupError(Display* /*display*/, XErrorEvent* /*error*/) {
+    g_lookupFailed = true;
+    return 0;
+}
+
 } // namespace
 
 namespace window {
+
+bool ForeignWindowExists(uint64_t id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    g_lookupFailed = false;
+    const XErrorHandler previous = XSetErrorHandler(OnLookupError);
+    XWindowAttributes attributes{};
+    const Status status = XGetWindowAttributes(display, Window(id), &attributes);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return status != 0 && !g_lookupFailed;
+}
 
 void WatchForeignWindow(uint64_t id) {
     if (g_watched.empty()) {

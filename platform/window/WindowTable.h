@@ -59,6 +59,9 @@ void Enqueue(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // draws into it) are noted instead of ending the process; the next pump
 // closes the window.  Other errors go to the handler that was there before.
 void WatchForeignWindow(uint64_t id);
+// Whether an X window of that id exists now (asked on a connection of its
+// own, so a wrong id cannot end the process).
+bool ForeignWindowExists(uint64_t id);
 // The host's window that an X error reported gone since the last call; 0:
 // none.
 uint64_t TakeGoneForeignWindow();

@@ -23,20 +23,22 @@ std::vector<uint64_t>& TakenForeignWindows() {
     return taken;
 }
 
-SDL_Window* CreateForeignWindow() {
+// The host's window when one is chosen and not yet taken; `wanted` tells
+// whether there was one to take, so a failure is not mistaken for none.
+SDL_Window* CreateForeignWindow(bool& wanted) {
     const uint64_t id = host::ChosenHostWindow();
     auto& taken = TakenForeignWindows();
-    if (id == 0 || std::find(taken.begin(), taken.end(), id) != taken.end()) {
+    wanted = id != 0 && std::find(taken.begin(), taken.end(), id) == taken.end();
+    if (!wanted) {
         return nullptr;
     }
     taken.push_back(id);
-    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
-    SDL_Window* window =
-        SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
-    if (window != nullptr) {
-        WatchForeignWindow(id);
+    if (!ForeignWindowExists(id)) {
+        return nullptr;
     }
-    return window;
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    WatchForeignWindow(id);
+    return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
 }
 
 bool CoversScreen(int width, int height) {
@@ -160,13 +162,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
     bool foreign = false;
-    SDL_Window* sdl = window::CreateForeignWindow();
-    if (sdl != nullptr) {
-        foreign = true;
-        if (lpWindowName != nullptr) {
-            SDL_SetWindowTitle(sdl, lpWindowName);
-        }
-    } else {
+    SDL_Window* sdl = window::CreateForeignWindow(foreign);
+    if (foreign && sdl == nullptr) {
+        // Drawing into a window of its own instead would leave a show that
+        // ignores input, as a hosted one does, covering the screen.
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // The host's window keeps its own title.
+    if (sdl == nullptr) {
         sdl = window::CreateHostWindow(lpWindowName, dwStyle, dwExStyle, X, Y, nWidth, nHeight);
     }
     if (sdl == nullptr) {

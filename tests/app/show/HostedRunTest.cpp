@@ -182,6 +182,21 @@ TEST(HostedRun, WhenTheHostDestroysItsWindowTheShowEndsCleanly) {
     EXPECT_TRUE(ContainsInOrder(LogLinesOf(home.StateDir() / "Velmora.log"), kShutdownSteps));
 }
 
+TEST(HostedRun, AHostWindowThatDoesNotExistEndsTheRunInsteadOfCoveringTheScreen) {
+    TestHome home;
+    HostXWindow window(10, 10, 64, 48);
+    ASSERT_NE(window.Id(), 0u);
+    const std::string id = Hex(window.Id());
+    window.Destroy();
+    const fs::path output = home.Root() / "output";
+    const pid_t pid = Start({"-window-id", id, "--frames", "3"}, output);
+    ASSERT_GT(pid, 0);
+    const Ended end = WaitForEnd(pid, std::chrono::seconds(60));
+    ASSERT_TRUE(end.ended);
+    // The window could not be created: no show of its own that input cannot end.
+    EXPECT_EQ(end.exitCode, 3) << ReadWholeFile(output);
+}
+
 TEST(HostedRun, TwoHostWindowsAtOnceEachGetTheirOwnShowAndLog) {
     TestHome home;
     HostXWindow first(10, 10, 200, 150);
