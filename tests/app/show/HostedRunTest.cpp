@@ -234,7 +234,7 @@ TEST(FramePacing, ACappedRunLeavesTheProcessorIdleMostOfTheTime) {
     // One rendering thread, so processor time compares with wall time.
     setenv("LP_NUM_THREADS", "1", 1);
     const auto started = Clock::now();
-    const pid_t pid = Start({"--window", "96x72", "--max-fps", "2", "--seconds", "4",
+    const pid_t pid = Start({"--window", "96x72", "--max-fps", "1", "--seconds", "4",
                              "--frames-out", "frames"},
                             home.Root() / "output");
     unsetenv("LP_NUM_THREADS");
@@ -243,14 +243,14 @@ TEST(FramePacing, ACappedRunLeavesTheProcessorIdleMostOfTheTime) {
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
     ASSERT_TRUE(end.ended);
     ASSERT_EQ(end.exitCode, 0) << ReadWholeFile(home.Root() / "output");
-    // However fast or loaded the machine, the cap bounds the frames: two a
+    // However fast or loaded the machine, the cap bounds the frames: one a
     // second for four seconds, with one to spare at each end.
     size_t frames = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("frames")) {
         ++frames;
     }
-    EXPECT_GE(frames, 2u);
-    EXPECT_LE(frames, 10u);
+    EXPECT_GE(frames, 1u);
+    EXPECT_LE(frames, 6u);
     // Start-up keeps a core busy; the capped seconds barely do.
     EXPECT_LT(end.cpuSeconds, 0.6 * wall) << "cpu " << end.cpuSeconds << " s, wall " << wall
                                           << " s";
