@@ -99,6 +99,7 @@ enum class ValueKind {
     Screenshot,
     FramesOut,
     FixedStep,
+    VideoOut,
     WindowId,
     MaxFps,
     Cameras,
@@ -119,7 +120,7 @@ ValueOption FindValueOption(const std::string& name) {
         {"seconds", ValueKind::Seconds},      {"screenshot", ValueKind::Screenshot},
         {"frames-out", ValueKind::FramesOut}, {"fixed-step", ValueKind::FixedStep},
         {"window-id", ValueKind::WindowId},   {"max-fps", ValueKind::MaxFps},
-        {kCamerasOption, ValueKind::Cameras},
+        {"video-out", ValueKind::VideoOut},   {kCamerasOption, ValueKind::Cameras},
     };
     for (const auto& [option, kind] : kOptions) {
         if (name == option) {
@@ -172,6 +173,9 @@ bool ApplyValue(const ValueOption& option, const std::string& value, RunOptions&
         return !value.empty();
     case ValueKind::FixedStep:
         return ParseUnsigned(value, options.fixedStepMs) && options.fixedStepMs > 0;
+    case ValueKind::VideoOut:
+        options.videoOutPath = value;
+        return !value.empty();
     case ValueKind::WindowId:
         accepted = "a window id, decimal or 0x hexadecimal";
         return ParseWindowId(value, options.hostWindow);
@@ -312,6 +316,8 @@ std::string UsageText(const char* programName) {
             "  --frames-out DIR    write every frame to DIR/frame_000001.png, ... (PNG)\n"
             "  --fixed-step MS     advance every clock by MS milliseconds per frame, so a run\n"
             "                      is reproducible (with --seconds, S counts on this clock)\n"
+            "  --video-out FILE    encode every frame into FILE (such as show.mp4) with the\n"
+            "                      ffmpeg program\n"
             "  --help              show this text\n"
             "\n"
             "Screensaver host:\n"

@@ -23,6 +23,19 @@ struct RunOptions {
     std::string framesOutDir;
     // --fixed-step MS: every clock advances MS milliseconds per frame.
     uint32_t fixedStepMs = 0;
+    // --window-id ID / -window-id ID: draw into this window of the host (an X
+    // window id, decimal or 0x hex); 0: none given.
+    uint64_t hostWindow = 0;
+    // --root / -root: draw into the window a screensaver host hands over, else
+    // into the root window.
+    bool rootWindow = false;
+    // --max-fps N: at most N frames per second, by sleeping (0: no cap).
+    int maxFps = 0;
+    // --no-vsync clears it: frames are presented without waiting for the
+    // vertical retrace.
+    bool vsync = true;
+    // --video-out FILE: every frame encoded into a video file.
+    std::string videoOutPath;
     // --help
     bool help = false;
     // User settings given for this run only (never written back): one option

@@ -3,10 +3,22 @@
 #include <host/paths.h>
 #include <host/png.h>
 #include <host/screenshot.h>
+#include <host/video_pipe.h>
 
 #include <cstdio>
 
-FrameCapture::FrameCapture(std::string framesOutDir) : m_Dir(std::move(framesOutDir)) {}
+FrameCapture::FrameCapture(std::string framesOutDir, std::string videoPath, int videoFps)
+    : m_Dir(std::move(framesOutDir)) {
+    if (!videoPath.empty()) {
+        m_pVideo = std::make_unique<host::VideoPipe>(std::move(videoPath), videoFps);
+    }
+}
+
+FrameCapture::~FrameCapture() = default;
+
+bool FrameCapture::FinishVideo() {
+    return m_pVideo == nullptr || m_pVideo->Close();
+}
 
 std::string FrameCapture::FramePath(const std::string& dir, unsigned frameNumber) {
     char name[32];
@@ -24,6 +36,16 @@ bool FrameCapture::SaveScreenshot(IDirect3DDevice8* pDevice, const std::string& 
 }
 
 bool FrameCapture::SaveFrame(IDirect3DDevice8* pDevice, unsigned frameNumber) {
+    if (m_pVideo != nullptr) {
+        host::Image image;
+        if (pDevice == nullptr || !host::ReadBackBuffer(pDevice, image, true)) {
+            return false;
+        }
+        const std::vector<uint8_t> rgb = host::RgbOf(image);
+        if (!m_pVideo->Write(image.width, image.height, rgb.data())) {
+            return false;
+        }
+    }
     if (m_Dir.empty()) {
         return true;
     }

@@ -12,7 +12,9 @@
 
 #include <d3dx8.h>
 #include <host/clock.h>
+#include <host/host_window.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -43,6 +45,10 @@ ScreensaverApp::~ScreensaverApp() = default;
 
 void ScreensaverApp::SetRunOptions(const RunOptions& options) {
     m_Options = options;
+    SetVSync(options.vsync);
+    SetMaxFps(options.maxFps);
+    // A host's window, when named, takes the place of the show's own.
+    host::SetHostWindow(options.hostWindow);
     if (options.windowed) {
         m_dwCreationWidth = options.windowWidth;
         m_dwCreationHeight = options.windowHeight;
@@ -56,7 +62,15 @@ void ScreensaverApp::SetRunOptions(const RunOptions& options) {
             m_dwCreationHeight = DWORD(height);
         }
     }
-    m_pCapture = std::make_unique<FrameCapture>(options.framesOutDir);
+    // The video plays at the rate of the fixed clock, else of the cap.
+    int videoFps = 25;
+    if (options.fixedStepMs != 0) {
+        videoFps = int(std::max<uint32_t>(1, 1000 / options.fixedStepMs));
+    } else if (options.maxFps != 0) {
+        videoFps = options.maxFps;
+    }
+    m_pCapture =
+        std::make_unique<FrameCapture>(options.framesOutDir, options.videoOutPath, videoFps);
 }
 
 int32_t ScreensaverApp::SettingInt(const char* name) {
@@ -79,6 +93,11 @@ HRESULT ScreensaverApp::InitApp() {
     });
     m_StoredValues = ApplySettingOverrides(m_Settings, m_Options.settingOverrides);
     SelectDisplayMode(SettingInt("UseDesktopRes") != 0, SettingInt("ModeNum"));
+    if (Hosted()) {
+        // The host's window may be a small preview or one of several
+        // monitors: the back buffer takes its size rather than the mode's.
+        m_bWindowed = TRUE;
+    }
     return S_OK;
 }
 
@@ -142,7 +161,9 @@ void ScreensaverApp::DrawLoadingScreen() {
 }
 
 HRESULT ScreensaverApp::InitDeviceObjects() {
-    ShowCursor(FALSE);
+    if (!Hosted()) {
+        ShowCursor(FALSE);
+    }
     if (m_d3dCaps.MaxSimultaneousTextures < 2) {
         m_Settings.Get("EnableLightmaps") = Value(int32_t(0));
     }
@@ -212,6 +233,9 @@ HRESULT ScreensaverApp::RenderFrame() {
 HRESULT ScreensaverApp::DeleteDeviceResources() {
     // The last frame shown, while the device still holds it.
     SaveScreenshotOnce();
+    if (m_pCapture != nullptr && !m_pCapture->FinishVideo()) {
+        NoteCaptureFailure(m_Options.videoOutPath);
+    }
     // Every line is written even for objects that were never created.
     static constexpr std::pair<SceneResource, const char*> kReleaseOrder[] = {
         {SceneResource::LensFlares, "Delete m_pLensFlares\n"},
@@ -247,6 +271,9 @@ void ScreensaverApp::ApplyParameter(const std::string& /*name*/) {
 }
 
 LRESULT ScreensaverApp::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (Hosted()) {
+        return HandleHostedMessage(hWnd, uMsg, wParam, lParam);
+    }
     switch (uMsg) {
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -314,6 +341,24 @@ LRESULT ScreensaverApp::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
     return D3DApplication::HandleMessage(hWnd, uMsg, wParam, lParam);
 }
 
+LRESULT ScreensaverApp::HandleHostedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // The host ends the run (with SIGTERM, which closes the window); input and
+    // activation in its window belong to the host, and the cursor is its own.
+    switch (uMsg) {
+    case WM_DESTROY:
+        EndRun();
+        break;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_CLOSE || wParam == SC_SCREENSAVE) {
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return D3DApplication::HandleMessage(hWnd, uMsg, wParam, lParam);
+}
+
 void ScreensaverApp::FrameEnded() {
     if (!m_bRunStarted) {
         m_bRunStarted = true;
@@ -323,7 +368,9 @@ void ScreensaverApp::FrameEnded() {
     if (presented != m_dwCapturedFrames && m_bActive) {
         m_dwCapturedFrames = presented;
         if (m_pCapture != nullptr && !m_pCapture->SaveFrame(m_pd3dDevice, presented)) {
-            NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, presented));
+            NoteCaptureFailure(m_Options.framesOutDir.empty()
+                                   ? m_Options.videoOutPath
+                                   : FrameCapture::FramePath(m_Options.framesOutDir, presented));
         }
         const bool framesDone = m_Options.frames != 0 && presented >= m_Options.frames;
         const bool timeDone = m_Options.seconds > 0.0 &&

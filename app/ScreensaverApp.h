@@ -20,8 +20,9 @@ public:
     ScreensaverApp();
     ~ScreensaverApp() override;
 
-    // Window size, frame limits, captures and the fixed clock step of this
-    // run.  Without a window size the window covers the screen.
+    // Window size or host window, frame limits, pacing, captures and the
+    // fixed clock step of this run.  Without a window size the window covers
+    // the screen.
     void SetRunOptions(const RunOptions& options);
 
     HRESULT InitApp() override;
@@ -45,6 +46,11 @@ public:
     ControlTable& Controls() { return m_ControlTable; }
     Node& Settings() { return m_Settings; }
     bool InputArmed() const { return m_bInputArmed; }
+    // Drawing into a window a screensaver host handed over: the host ends the
+    // run, the picture takes the window's size, and the stored settings are
+    // left as they are.
+    bool Hosted() const { return m_Options.hostWindow != 0; }
+    bool StoresSettings() const { return !Hosted(); }
     // Whether writing a frame file or the screenshot failed (said on stderr).
     bool CaptureFailed() const { return m_bCaptureFailed; }
 
@@ -89,6 +95,8 @@ protected:
 
 private:
     int32_t SettingInt(const char* name);
+    // The message rules of a hosted run.
+    LRESULT HandleHostedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     // The --screenshot file, at the end of the run.
     void SaveScreenshotOnce();
     void NoteCaptureFailure(const std::string& path);

@@ -9,15 +9,47 @@
 #include <crt.h>
 #include <host/paths.h>
 
-std::string ChooseLogPath() {
+namespace {
+
+// Runs at once beyond this share the last slot's log.
+constexpr unsigned kLogSlots = 16;
+
+std::string LogFileName(unsigned slot) {
+    if (slot <= 1) {
+        return kLogFileName;
+    }
+    std::string name = kLogFileName;
+    const size_t dot = name.rfind('.');
+    return name.substr(0, dot) + "-" + std::to_string(slot) + name.substr(dot);
+}
+
+// The first log slot no other running process holds; its mutex stays held.
+unsigned TakeLogSlot(HANDLE& hSlot) {
+    for (unsigned slot = 1; slot <= kLogSlots; ++slot) {
+        const std::string name = std::string(kInstanceMutexName) + " log " + std::to_string(slot);
+        HANDLE handle = CreateMutexA(nullptr, FALSE, name.c_str());
+        if (handle != nullptr && GetLastError() != ERROR_ALREADY_EXISTS) {
+            hSlot = handle;
+            return slot;
+        }
+        if (handle != nullptr) {
+            CloseHandle(handle);
+        }
+    }
+    return kLogSlots;
+}
+
+} // namespace
+
+std::string ChooseLogPath(unsigned slot) {
     std::string installPath;
     if (SUCCEEDED(
             ReadRegistryString(HKEY_LOCAL_MACHINE, kProductKey, kInstallPathValue, installPath))) {
-        return installPath + "/" + kLogFileName;
+        return installPath + "/" + LogFileName(slot);
     }
     std::string stateDir = host::StateDir();
     host::CreateDirectories(stateDir);
-    return stateDir + "/" + kLogFileName;
+    return stateDir + "/" + LogFileName(slot);
 }
 
 bool ExternalControlFileEnabled() {
@@ -39,6 +71,9 @@ void SeedRandomGenerator() {
 }
 
 StartupSequence::~StartupSequence() {
+    if (m_hLogSlot != nullptr) {
+        CloseHandle(m_hLogSlot);
+    }
     if (m_RoutesHostLog) {
         RouteHostLogTo(nullptr);
     }
@@ -46,7 +81,9 @@ StartupSequence::~StartupSequence() {
 
 bool StartupSequence::Begin(ControlTable& controls, ControlTable::ChangeHook applyParameter) {
     // One instance at a time; a second one ends silently.
-    m_hMutex = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
+    const char* instanceName =
+        m_InstanceName.empty() ? kInstanceMutexName : m_InstanceName.c_str();
+    m_hMutex = CreateMutexA(nullptr, FALSE, instanceName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(m_hMutex);
         m_hMutex = nullptr;
@@ -56,7 +93,9 @@ bool StartupSequence::Begin(ControlTable& controls, ControlTable::ChangeHook app
     SeedRandomGenerator();
     // If the chosen file cannot be opened the log falls back to "default.log"
     // at its first write.  From here on the platform's own lines go there too.
-    m_Log.Open(ChooseLogPath());
+    // Two runs at once (a host's preview beside its monitors) must not
+    // truncate and overwrite one log file: each writes its own slot's.
+    m_Log.Open(ChooseLogPath(TakeLogSlot(m_hLogSlot)));
     RouteHostLogTo(&m_Log);
     m_RoutesHostLog = true;
     InstallReportHooks();

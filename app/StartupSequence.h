@@ -9,10 +9,13 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 // Where the log goes: the install path from the product key followed by
 // "/Velmora.log", else the host's state directory (created when missing).
-std::string ChooseLogPath();
+// Slots above 1 (runs alongside another, such as a host's preview and its
+// monitors) write "Velmora-<slot>.log" beside it instead.
+std::string ChooseLogPath(unsigned slot = 1);
 
 // True only when the product key's "LoadExternalControlFile" is the text "1".
 bool ExternalControlFileEnabled();
@@ -27,7 +30,8 @@ void SeedRandomGenerator();
 class StartupSequence {
 public:
     explicit StartupSequence(ILog& log) : m_Log(log) {}
-    // Sends the platform's log lines back to standard error.
+    // Sends the platform's log lines back to standard error and gives up the
+    // log's slot.
     ~StartupSequence();
     StartupSequence(const StartupSequence&) = delete;
     StartupSequence& operator=(const StartupSequence&) = delete;
@@ -42,9 +46,16 @@ public:
 
     bool UsesExternalControlFile() const { return m_External; }
 
+    // The name of the single-instance mutex (the product's by default); a
+    // run in a host's window uses one per window.
+    void SetInstanceName(std::string name) { m_InstanceName = std::move(name); }
+
 private:
     ILog& m_Log;
     HANDLE m_hMutex = nullptr;
+    std::string m_InstanceName;
+    // Held while this process writes the log of its slot.
+    HANDLE m_hLogSlot = nullptr;
     bool m_External = false;
     bool m_RoutesHostLog = false;
 };

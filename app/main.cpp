@@ -1,12 +1,14 @@
 // The program's entry point: start-up, the show, shutdown.
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
+#include "app/Product.h"
 #include "app/show/ShowApp.h"
 #include "app/StartupSequence.h"
 #include "storage/ProcessLog.h"
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/host_window.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -42,9 +44,24 @@ int main(int argc, char** argv) {
     if (options.fixedStepMs != 0) {
         host::Clock::SetFixedStep(options.fixedStepMs);
     }
+    // A screensaver host's window: named on the command line, else handed
+    // over in the environment, else with --root the root window.
+    if (options.hostWindow == 0) {
+        options.hostWindow = host::HostWindowFromEnvironment();
+    }
+    if (options.hostWindow == 0 && options.rootWindow) {
+        options.hostWindow = host::RootWindowId();
+    }
     g_App.SetRunOptions(options);
 
     StartupSequence startup(g_Log);
+    if (options.hostWindow != 0) {
+        // A host runs one copy per monitor and one for its preview.
+        char name[96];
+        std::snprintf(name, sizeof(name), "%s window 0x%llx", kInstanceMutexName,
+                      static_cast<unsigned long long>(options.hostWindow));
+        startup.SetInstanceName(name);
+    }
     if (!startup.Begin(g_App.Controls(),
                        [](const std::string& name) { g_App.ApplyParameter(name); })) {
         return 0;

@@ -177,7 +177,7 @@ HRESULT D3DApplication::Initialize3D() {
     m_d3dpp.Windowed = m_bWindowed;
     m_d3dpp.BackBufferCount = 1;
     m_d3dpp.MultiSampleType = device.MultiSampleType;
-    m_d3dpp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    m_d3dpp.SwapEffect = m_bWindowed && m_bVSync ? D3DSWAPEFFECT_COPY_VSYNC : D3DSWAPEFFECT_DISCARD;
     m_d3dpp.EnableAutoDepthStencil = TRUE;
     m_d3dpp.AutoDepthStencilFormat = mode.DepthStencilFormat;
     m_d3dpp.hDeviceWindow = m_hWnd;
@@ -186,7 +186,8 @@ HRESULT D3DApplication::Initialize3D() {
         m_d3dpp.BackBufferHeight = UINT(m_rcWindowClient.bottom - m_rcWindowClient.top);
         m_d3dpp.BackBufferFormat = adapter.d3ddmDesktop.Format;
     } else {
-        m_d3dpp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        m_d3dpp.FullScreen_PresentationInterval =
+            m_bVSync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
         m_d3dpp.BackBufferWidth = mode.Width;
         m_d3dpp.BackBufferHeight = mode.Height;
         m_d3dpp.BackBufferFormat = mode.Format;
@@ -271,7 +272,9 @@ INT D3DApplication::Run() {
             DispatchMessageA(&msg);
             continue;
         }
-        if (!m_bActive || !m_bReady) {
+        // Nothing to draw: sleep until a message comes instead of spinning.
+        if (!m_bActive || !m_bReady || IsIconic(m_hWnd) || !IsWindowVisible(m_hWnd)) {
+            WaitMessage();
             continue;
         }
         if (FAILED(Render3D())) {
@@ -284,6 +287,7 @@ INT D3DApplication::Run() {
             SendMessageA(HWND_BROADCAST, WM_SYSCOMMAND, SC_MONITORPOWER, 1);
         }
         FrameEnded();
+        m_FramePacer.Wait();
     }
     return INT(msg.wParam);
 }

@@ -9,6 +9,7 @@
 #include "storage/ILog.h"
 
 #include <d3d8.h>
+#include <host/frame_pacer.h>
 #include <windows.h>
 
 #include <functional>
@@ -97,6 +98,13 @@ public:
     // Frames presented since Create.
     DWORD GetPresentedFrames() const { return m_dwPresentedFrames; }
 
+    // Whether Present waits for the vertical retrace (the default); takes
+    // effect when the device is created.
+    void SetVSync(bool on) { m_bVSync = on ? TRUE : FALSE; }
+    // At most this many frames per second, by sleeping after each frame; 0:
+    // no cap.
+    void SetMaxFps(int maxFps) { m_FramePacer.SetMaxFps(maxFps); }
+
 protected:
     // Ends the run: frames stop and the window is asked to close.
     void EndRun();
@@ -146,12 +154,17 @@ protected:
     DWORD m_dwCreationWidth = 400;
     DWORD m_dwCreationHeight = 300;
     BOOL m_bDeviceCreationFailed = FALSE;
+    // Present waits for the retrace: interval ONE in full screen, the
+    // COPY_VSYNC swap effect in a window.  A loop that never waits keeps a
+    // core and the GPU busy for as long as the screen is idle.
+    BOOL m_bVSync = TRUE;
 
 private:
     // Frame statistics.
     DWORD m_dwFrames = 0;
     FLOAT m_fLastStatsTime = 0.0f;
     DWORD m_dwPresentedFrames = 0;
+    host::FramePacer m_FramePacer;
     // The gamma ramp as it was before the first SetBrightness, 16-bit form.
     bool m_bGammaSaved = false;
     D3DGAMMARAMP m_SavedGamma{};

@@ -119,8 +119,13 @@ HRESULT ShowApp::RenderPondEnvironment() {
     }
     const HRESULT hr = m_pPond->renderReflection({m_pMainScene1.get(), m_pMainScene2.get()});
     if (FAILED(hr)) {
-        // From the next start the pond shows refraction only.
-        SaveEnvironmentFallback(m_Settings, StoredSettingValues());
+        // From the next start the pond shows refraction only (a hosted run
+        // leaves the stored settings alone and only remembers it itself).
+        if (StoresSettings()) {
+            SaveEnvironmentFallback(m_Settings, StoredSettingValues());
+        } else {
+            m_Settings.Get("DisableEnvironment") = 1;
+        }
         return hr;
     }
     for (GeomObject* node : m_WaterGroup) {

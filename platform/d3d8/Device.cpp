@@ -148,8 +148,11 @@ HRESULT Device::createSwapChain(D3DPRESENT_PARAMETERS& parameters) {
     ResetAppState(m_state, m_autoDepth != nullptr, width, height);
     m_dirty = kDirtyAll;
     m_samplerStages = 0xFF;
-    const bool vsync = !parameters.Windowed &&
-                       parameters.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE;
+    // Present waits for the vertical retrace with interval ONE in full screen
+    // and with the COPY_VSYNC swap effect in a window, as on Direct3D 8.
+    const bool vsync = parameters.Windowed
+                           ? parameters.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC
+                           : parameters.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     return D3D_OK;
 }

@@ -114,8 +114,12 @@ typedef struct tagCREATESTRUCTA {
 // borderless one.  CW_USEDEFAULT places the window centred.  When the
 // environment variable XSCREENSAVER_WINDOW holds a window id (decimal or
 // 0x-hex), the first top-level window created is that foreign window instead,
-// as a screensaver host hands it over.  Without a display: NULL with
-// ERROR_NOT_READY.
+// as a screensaver host hands it over (host::SetHostWindow names another).
+// SetWindowPos leaves such a window's place, size and stacking alone, and
+// IsWindowVisible reports it visible; a host window that does not exist
+// fails the creation (ERROR_INVALID_WINDOW_HANDLE); when the host destroys it, X errors
+// about it are ignored and the window gets WM_CLOSE.  A desktop full-screen window is raised
+// and takes the keyboard focus.  Without a display: NULL with ERROR_NOT_READY.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID lpParam);
@@ -306,6 +310,10 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 // Waits for a message; returns 0 for WM_QUIT, -1 for an invalid window filter
 // or when the queue is empty without a display (nothing could ever arrive).
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+// Sleeps until the queue holds a message (host events are turned into
+// messages meanwhile, and sent messages are delivered); FALSE at once without
+// a display.
+BOOL WINAPI WaitMessage(void);
 // Character messages are not generated on this host: returns whether the
 // message was a key message, and posts nothing.
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +45,14 @@ std::string host::RuntimeDir() {
     std::error_code ec;
     if (value && value[0] == '/' && std::filesystem::is_directory(value, ec)) {
         return value;
+    }
+    // Without one (a daemon's environment), a folder of this user's own, so
+    // one user's show neither blocks nor is blocked by another's.
+    const std::string own = "/tmp/velmora-runtime-" + std::to_string(getuid());
+    mkdir(own.c_str(), 0700);
+    struct stat info {};
+    if (lstat(own.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()) {
+        return own;
     }
     return "/tmp";
 }

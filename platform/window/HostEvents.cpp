@@ -227,6 +227,15 @@ void PumpHostEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    // A host's window that is gone has nothing left to show: it is closed.
+    if (const uint64_t gone = TakeGoneForeignWindow(); gone != 0) {
+        for (HWND hwnd : AllWindows()) {
+            const WindowRecord* record = LookupWindow(hwnd);
+            if (record != nullptr && record->foreign && record->foreignId == gone) {
+                Enqueue(hwnd, WM_CLOSE, 0, 0);
+            }
+        }
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);

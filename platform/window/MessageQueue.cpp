@@ -130,6 +130,22 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     }
 }
 
+BOOL WINAPI WaitMessage(void) {
+    const window::Queue& queue = window::TheQueue();
+    for (;;) {
+        window::PumpHostEvents();
+        if (!queue.posted.empty() || queue.quitPending) {
+            return TRUE;
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        // Bounded, so a signal noted between two waits is seen soon.
+        SDL_WaitEventTimeout(nullptr, 100);
+    }
+}
+
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     if (lpMsg == nullptr) {
         return FALSE;

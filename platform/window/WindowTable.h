@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct WindowRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     bool foreign = false; // handed over by a screensaver host, not ours to close
+    uint64_t foreignId = 0; // the host's X window id, when foreign
     bool focused = false; // activation was reported, so its loss can be
     bool destroying = false;
 };
@@ -52,5 +54,16 @@ void RemovePostedMessages(HWND hwnd);
 void PumpHostEvents();
 // Appends a message to the queue (no checks).
 void Enqueue(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// X errors about a host's window (destroyed by the host while the show still
+// draws into it) are noted instead of ending the process; the next pump
+// closes the window.  Other errors go to the handler that was there before.
+void WatchForeignWindow(uint64_t id);
+// Whether an X window of that id exists now (asked on a connection of its
+// own, so a wrong id cannot end the process).
+bool ForeignWindowExists(uint64_t id);
+// The host's window that an X error reported gone since the last call; 0:
+// none.
+uint64_t TakeGoneForeignWindow();
 
 } // namespace window

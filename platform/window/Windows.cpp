@@ -2,11 +2,11 @@
 #include "WindowTable.h"
 
 #include "host/display.h"
+#include "host/host_window.h"
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 namespace window {
@@ -17,34 +17,27 @@ std::vector<std::unique_ptr<WindowRecord>>& Records() {
     return records;
 }
 
-// The foreign window a screensaver host hands over is used once.
-bool g_foreignWindowTaken = false;
-
-// The X window id in XSCREENSAVER_WINDOW, 0 when there is none or it is not a number.
-unsigned long ForeignWindowId() {
-    const char* text = std::getenv("XSCREENSAVER_WINDOW");
-    if (text == nullptr || *text == '\0') {
-        return 0;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(text, &end, 0);
-    while (end != nullptr && (*end == ' ' || *end == '\t')) {
-        ++end;
-    }
-    return errno == 0 && end != nullptr && *end == '\0' ? id : 0;
+// Each foreign window a screensaver host hands over is used once.
+std::vector<uint64_t>& TakenForeignWindows() {
+    static std::vector<uint64_t> taken;
+    return taken;
 }
 
-SDL_Window* CreateForeignWindow() {
-    if (g_foreignWindowTaken) {
+// The host's window when one is chosen and not yet taken; `wanted` tells
+// whether there was one to take, so a failure is not mistaken for none.
+SDL_Window* CreateForeignWindow(bool& wanted) {
+    const uint64_t id = host::ChosenHostWindow();
+    auto& taken = TakenForeignWindows();
+    wanted = id != 0 && std::find(taken.begin(), taken.end(), id) == taken.end();
+    if (!wanted) {
         return nullptr;
     }
-    const unsigned long id = ForeignWindowId();
-    if (id == 0) {
+    taken.push_back(id);
+    if (!ForeignWindowExists(id)) {
         return nullptr;
     }
-    g_foreignWindowTaken = true;
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    WatchForeignWindow(id);
     return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
 }
 
@@ -78,7 +71,16 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     }
     const int px = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : x;
     const int py = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : y;
-    return SDL_CreateWindow(title != nullptr ? title : "", px, py, width, height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(title != nullptr ? title : "", px, py, width, height, flags);
+    if (window != nullptr && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 &&
+        (flags & SDL_WINDOW_HIDDEN) == 0) {
+        // A full-screen show started by an idle daemon gets no focus from many
+        // window managers; it takes the keyboard itself so a key ends it.
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    }
+    return window;
 }
 
 void SendSize(HWND hwnd) {
@@ -160,13 +162,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
     bool foreign = false;
-    SDL_Window* sdl = window::CreateForeignWindow();
-    if (sdl != nullptr) {
-        foreign = true;
-        if (lpWindowName != nullptr) {
-            SDL_SetWindowTitle(sdl, lpWindowName);
-        }
-    } else {
+    SDL_Window* sdl = window::CreateForeignWindow(foreign);
+    if (foreign && sdl == nullptr) {
+        // Drawing into a window of its own instead would leave a show that
+        // ignores input, as a hosted one does, covering the screen.
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    // The host's window keeps its own title.
+    if (sdl == nullptr) {
         sdl = window::CreateHostWindow(lpWindowName, dwStyle, dwExStyle, X, Y, nWidth, nHeight);
     }
     if (sdl == nullptr) {
@@ -183,6 +187,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     record->style = dwStyle;
     record->exStyle = dwExStyle;
     record->foreign = foreign;
+    record->foreignId = foreign ? host::ChosenHostWindow() : 0;
     const HWND hwnd = record->hwnd;
     window::Records().push_back(std::move(record));
 
@@ -234,7 +239,9 @@ BOOL WINAPI IsWindow(HWND hWnd) {
 
 BOOL WINAPI IsWindowVisible(HWND hWnd) {
     const WindowRecord* record = LookupWindow(hWnd);
-    return record != nullptr && (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_SHOWN) != 0;
+    // The host shows and hides its own window and tells no one.
+    return record != nullptr &&
+           (record->foreign || (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_SHOWN) != 0);
 }
 
 BOOL WINAPI IsIconic(HWND hWnd) {
@@ -359,6 +366,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     WindowRecord* record = ValidWindow(hWnd);
     if (record == nullptr) {
         return FALSE;
+    }
+    // The host's window keeps the place, size and stacking the host gave it.
+    if (record->foreign) {
+        return TRUE;
     }
     const bool fullScreen = (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if ((uFlags & SWP_NOZORDER) == 0) {

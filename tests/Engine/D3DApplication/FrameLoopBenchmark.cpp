@@ -16,6 +16,7 @@ class EmptyFrameApp : public D3DApplication {
 public:
     EmptyFrameApp() {
         SetLog(log);
+        SetVSync(false);
         m_dwCreationWidth = 1024;
         m_dwCreationHeight = 768;
     }

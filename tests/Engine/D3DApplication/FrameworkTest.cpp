@@ -10,11 +10,14 @@
 #include <host/clock.h>
 #include <host/display.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -64,6 +67,9 @@ public:
     }
     HRESULT RenderFrame() override {
         ++renders;
+        if (!IsWindowVisible(GetWindow())) {
+            ++rendersWhileHidden;
+        }
         if (renders == closeAfterFrames) {
             EndRun();
         }
@@ -88,6 +94,8 @@ public:
             events.push_back("WM_CLOSE");
         } else if (uMsg == WM_DESTROY) {
             events.push_back("WM_DESTROY");
+        } else if (uMsg == WM_PAINT && showOnPaint && !IsWindowVisible(hWnd)) {
+            ShowWindow(hWnd, SW_SHOW);
         }
         return D3DApplication::HandleMessage(hWnd, uMsg, wParam, lParam);
     }
@@ -113,6 +121,8 @@ public:
     int giveUpAfter = 1000;
     int updates = 0;
     int renders = 0;
+    int rendersWhileHidden = 0;
+    bool showOnPaint = false;
     int frameAttempts = 0;
     std::vector<std::string> events;
 };
@@ -155,7 +165,8 @@ TEST_F(FrameworkTest, CreateBuildsTheDeviceForTheChosenModeAndReportsTheSystem) 
     EXPECT_EQ(pp.BackBufferFormat, D3DFMT_R5G6B5);
     EXPECT_EQ(pp.BackBufferCount, 1u);
     EXPECT_EQ(pp.SwapEffect, D3DSWAPEFFECT_DISCARD);
-    EXPECT_EQ(pp.FullScreen_PresentationInterval, DWORD(D3DPRESENT_INTERVAL_IMMEDIATE));
+    // Frames wait for the retrace unless told not to.
+    EXPECT_EQ(pp.FullScreen_PresentationInterval, DWORD(D3DPRESENT_INTERVAL_ONE));
     EXPECT_TRUE(pp.EnableAutoDepthStencil);
     EXPECT_EQ(pp.AutoDepthStencilFormat, D3DFMT_D24X8);
     EXPECT_EQ(pp.hDeviceWindow, app_.GetWindow());
@@ -264,6 +275,53 @@ TEST_F(FrameworkTest, WindowedDeviceUsesTheClientSizeAndDesktopFormat) {
     EXPECT_EQ(pp.BackBufferFormat, D3DFMT_X8R8G8B8);
     app_.closeAfterFrames = 1;
     app_.Run();
+}
+
+TEST_F(FrameworkTest, WithoutVsyncFramesArePresentedAtOnceInFullScreenAndInAWindow) {
+    app_.SetVSync(false);
+    ASSERT_EQ(app_.Create(nullptr), S_OK);
+    EXPECT_EQ(app_.GetPresentParameters().FullScreen_PresentationInterval,
+              DWORD(D3DPRESENT_INTERVAL_IMMEDIATE));
+    EXPECT_EQ(app_.GetPresentParameters().SwapEffect, D3DSWAPEFFECT_DISCARD);
+    app_.closeAfterFrames = 1;
+    app_.Run();
+
+    // A window waits for the retrace through its swap effect.
+    for (bool vsync : {true, false}) {
+        TestApp windowed;
+        windowed.d3d = d3d_.get();
+        d3d_->AddRef();
+        windowed.fullScreen = false;
+        windowed.SetVSync(vsync);
+        ASSERT_EQ(windowed.Create(nullptr), S_OK);
+        const D3DPRESENT_PARAMETERS& pp = windowed.GetPresentParameters();
+        EXPECT_EQ(pp.SwapEffect, vsync ? D3DSWAPEFFECT_COPY_VSYNC : D3DSWAPEFFECT_DISCARD);
+        EXPECT_EQ(pp.FullScreen_PresentationInterval, 0u);
+        windowed.closeAfterFrames = 1;
+        windowed.Run();
+    }
+}
+
+TEST_F(FrameworkTest, AHiddenWindowSleepsUntilAMessageShowsItAgain) {
+    ASSERT_EQ(app_.Create(nullptr), S_OK);
+    const HWND window = app_.GetWindow();
+    ShowWindow(window, SW_HIDE);
+    app_.showOnPaint = true;
+    app_.giveUpAfter = 3;
+    // The host reports the window exposed a little later (SDL's queue takes
+    // events from any thread).
+    std::thread host([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_EXPOSED;
+        event.window.windowID = SDL_GetWindowID(reinterpret_cast<SDL_Window*>(window));
+        SDL_PushEvent(&event);
+    });
+    EXPECT_EQ(app_.Run(), 0);
+    host.join();
+    EXPECT_EQ(app_.rendersWhileHidden, 0);
+    EXPECT_GT(app_.renders, 0);
 }
 
 TEST_F(FrameworkTest, SetBrightnessRebuildsTheRampFromTheFirstOneRead) {

@@ -52,6 +52,44 @@ TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
     EXPECT_EQ(options.frames, 3u);
 }
 
+TEST(CommandLine, AHostsWindowAndPacingOptionsInTheirSpellings) {
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({}, options, error));
+        EXPECT_EQ(options.hostWindow, 0u);
+        EXPECT_FALSE(options.rootWindow);
+        EXPECT_EQ(options.maxFps, 0);
+        EXPECT_TRUE(options.vsync);
+    }
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"-root", "-window-id", "0x2a00007", "--max-fps", "15", "--no-vsync",
+                           "--video-out=out/show.mp4"},
+                          options, error))
+            << error;
+        EXPECT_TRUE(options.rootWindow);
+        EXPECT_EQ(options.hostWindow, 0x2a00007u);
+        EXPECT_EQ(options.maxFps, 15);
+        EXPECT_FALSE(options.vsync);
+        EXPECT_EQ(options.videoOutPath, "out/show.mp4");
+        EXPECT_TRUE(options.ignored.empty());
+    }
+    {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse({"--root", "--window-id=44040199"}, options, error)) << error;
+        EXPECT_TRUE(options.rootWindow);
+        EXPECT_EQ(options.hostWindow, 44040199u);
+    }
+    // Window ids beyond 32 bits survive.
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--window-id", "0x100000001"}, options, error)) << error;
+    EXPECT_EQ(options.hostWindow, 0x100000001ull);
+}
+
 TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
         {"--window", "1024"},        {"--window", "0x768"},
@@ -61,6 +99,10 @@ TEST(CommandLine, BadOrMissingValuesAreRefusedWithAReason) {
         {"--fixed-step", "0"},       {"--screenshot"},
         {"--screenshot="},           {"--window"},
         {"--frames", "99999999999"},
+        {"--window-id", "0"},        {"-window-id", "window"},
+        {"--window-id", "-5"},       {"--window-id", "0x"},
+        {"--max-fps", "-2"},         {"--max-fps", "1001"},
+        {"--max-fps", "15.5"},       {"--video-out="},
     };
     for (const auto& args : bad) {
         RunOptions options;
@@ -194,8 +236,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     const std::string help = UsageText("velmora");
     for (const char* option : {"--window", "--frames ", "--seconds", "--screenshot", "--frames-out",
                                "--fixed-step", "--help", "--root", "--window-id", "--max-fps",
-                               "--no-vsync", "--water-type N", "--no-lightmaps", "--sequential",
-                               "--cameras WORD", "--brightness N", "--desktop-res", "--fps"}) {
+                               "--no-vsync", "--video-out", "--water-type N", "--no-lightmaps",
+                               "--sequential", "--cameras WORD", "--brightness N", "--desktop-res",
+                               "--fps"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("  3  "), std::string::npos);

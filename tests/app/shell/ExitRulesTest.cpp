@@ -75,6 +75,31 @@ TEST(ExitRules, LosingActivationEndsTheShowEvenBeforeTheFirstFrame) {
     EXPECT_FALSE(app.IsActive());
 }
 
+TEST(ExitRules, InAHostsWindowOnlyTheHostEndsTheShow) {
+    RunningApp app;
+    RunOptions options;
+    options.hostWindow = 0x1e00004;
+    app.SetRunOptions(options);
+    ASSERT_TRUE(app.Hosted());
+    EXPECT_FALSE(app.StoresSettings());
+    app.SetDisableOnMouseActivate(0);
+    app.FirstFrame();
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+        app.Send(message, 'A');
+    }
+    app.Send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    app.Send(WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+    for (UINT message : {WM_ACTIVATE, WM_ACTIVATEAPP, WM_NCACTIVATE}) {
+        app.Send(message, FALSE);
+    }
+    EXPECT_EQ(app.Send(WM_SYSCOMMAND, SC_SCREENSAVE), 0);
+    EXPECT_TRUE(app.IsActive());
+    // The host's SIGTERM closes the window.
+    app.Send(WM_DESTROY);
+    EXPECT_FALSE(app.IsActive());
+    app.SetRunOptions(RunOptions{});
+}
+
 TEST(ExitRules, CursorIsHiddenAndCloseOrScreenSaveCommandsAreSwallowed) {
     RunningApp app;
     EXPECT_EQ(app.Send(WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);

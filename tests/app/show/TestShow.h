@@ -26,6 +26,8 @@ public:
         options.windowHeight = height;
         options.frames = frames;
         options.fixedStepMs = 40;
+        // Frames as fast as they come, for the benchmark's figures.
+        options.vsync = false;
         SetRunOptions(options);
     }
 

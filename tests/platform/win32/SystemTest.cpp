@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -90,6 +91,21 @@ TEST(SystemTest, FoldersFollowTheXdgVariables) {
         } else {
             unsetenv(names[i]);
         }
+    }
+}
+
+TEST(SystemTest, WithoutARuntimeFolderLocksGoToAPrivateFolderOfTheUser) {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = value != nullptr ? value : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string dir = host::RuntimeDir();
+    // Another user's show must not share (or be locked out of) the same lock files.
+    EXPECT_EQ(dir, "/tmp/velmora-runtime-" + std::to_string(getuid()));
+    struct stat info {};
+    ASSERT_EQ(stat(dir.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    if (value != nullptr) {
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     }
 }
 

@@ -35,6 +35,20 @@ TEST(MessageQueue, PostedMessagesComeOutInOrderAndQuitLast) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
+TEST(MessageQueue, WaitingReturnsForAWaitingMessageAndNeverHangsWithoutADisplay) {
+    Drain();
+    ASSERT_TRUE(PostMessageA(nullptr, WM_USER + 3, 0, 0));
+    EXPECT_TRUE(WaitMessage());
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)); // waiting took nothing
+    EXPECT_EQ(msg.message, UINT(WM_USER + 3));
+    PostQuitMessage(0);
+    EXPECT_TRUE(WaitMessage());
+    Drain();
+    // Nothing can ever arrive.
+    EXPECT_FALSE(WaitMessage());
+}
+
 TEST(MessageQueue, RangeFilterSkipsOtherMessagesAndKeepsThem) {
     Drain();
     PostMessageA(nullptr, WM_PAINT, 0, 0);

@@ -2,6 +2,7 @@
 #include "TestWindow.h"
 
 #include <host/display.h>
+#include <host/host_window.h>
 
 #include "X11WindowId.h"
 
@@ -151,6 +152,12 @@ TEST_F(WindowTest, AWindowHandedOverByAScreensaverHostIsUsedOnceAndLeftStanding)
     ASSERT_TRUE(GetClientRect(handedOver.Handle(), &client));
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 200);
+    // Its place, size and stacking stay the host's; it counts as shown.
+    EXPECT_TRUE(SetWindowPos(handedOver.Handle(), HWND_TOPMOST, 5, 5, 100, 80, SWP_SHOWWINDOW));
+    ASSERT_TRUE(GetClientRect(handedOver.Handle(), &client));
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 200);
+    EXPECT_TRUE(IsWindowVisible(handedOver.Handle()));
     // Only the first window is the host's.
     TestWindow ownWindow(WS_POPUP, 640, 480);
     ASSERT_TRUE(GetClientRect(ownWindow.Handle(), &client));
@@ -164,6 +171,37 @@ TEST_F(WindowTest, AWindowHandedOverByAScreensaverHostIsUsedOnceAndLeftStanding)
     SDL_GetWindowSize(hostWindow, &width, &height);
     EXPECT_EQ(width, 300);
     SDL_DestroyWindow(hostWindow);
+}
+
+TEST_F(WindowTest, AWindowNamedByIdIsTakenBeforeTheEnvironments) {
+    SDL_Window* named = SDL_CreateWindow("named", 0, 0, 160, 120, SDL_WINDOW_OPENGL);
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 200, 100, SDL_WINDOW_OPENGL);
+    ASSERT_NE(named, nullptr);
+    ASSERT_NE(other, nullptr);
+    setenv("XSCREENSAVER_WINDOW", std::to_string(X11WindowId(other)).c_str(), 1);
+    EXPECT_EQ(host::HostWindowFromEnvironment(), X11WindowId(other));
+    host::SetHostWindow(X11WindowId(named));
+    EXPECT_EQ(host::ChosenHostWindow(), X11WindowId(named));
+    {
+        TestWindow handedOver(WS_POPUP, 640, 480);
+        RECT client;
+        ASSERT_TRUE(GetClientRect(handedOver.Handle(), &client));
+        EXPECT_EQ(client.right, 160);
+        EXPECT_EQ(client.bottom, 120);
+    }
+    host::SetHostWindow(0);
+    unsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(host::ChosenHostWindow(), 0u);
+    EXPECT_NE(host::RootWindowId(), 0u);
+    SDL_DestroyWindow(other);
+    SDL_DestroyWindow(named);
+}
+
+TEST_F(WindowTest, AFullScreenWindowTakesTheKeyboardFocus) {
+    TestWindow fullScreen(WS_POPUP, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_NE(fullScreen.Handle(), nullptr);
+    auto* sdl = reinterpret_cast<SDL_Window*>(fullScreen.Handle());
+    EXPECT_EQ(X11FocusWindow(sdl), X11WindowId(sdl));
 }
 
 } // namespace

@@ -6,3 +6,7 @@ struct SDL_Window;
 
 // 0 when the window is not an X window.
 unsigned long X11WindowId(SDL_Window* window);
+
+// The X window that has the keyboard focus on the display of `window`; 0
+// when there is none or it cannot be asked.
+unsigned long X11FocusWindow(SDL_Window* window);
