@@ -74,7 +74,12 @@ bool ReadUserSettings(Node& settings, ILog& log, const MachineProfile& machine,
     return true;
 }
 
-bool SaveEnvironmentFallback(Node& settings) {
+bool SaveEnvironmentFallback(Node& settings, ILog& log) {
     settings.Get("DisableEnvironment") = 1;
-    return settings.Save(HKEY_CURRENT_USER, kSettingsKey);
+    if (!settings.Save(HKEY_CURRENT_USER, kSettingsKey)) {
+        // The next start would try the failing environment again.
+        WriteLog(log, "Warning: Can't save m_Settings!\n");
+        return false;
+    }
+    return true;
 }

@@ -45,5 +45,5 @@ bool ReadUserSettings(Node& settings, ILog& log, const MachineProfile& machine,
 
 // After the pond's environment rendering failed: sets "DisableEnvironment" to 1
 // and saves the whole tree to the user's key, so later runs use refraction
-// only.
-bool SaveEnvironmentFallback(Node& settings);
+// only.  A save that fails is logged.
+bool SaveEnvironmentFallback(Node& settings, ILog& log);

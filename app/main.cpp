@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
     StartupSequence startup(g_Log);
     if (!startup.Begin(g_App.Controls(),
                        [](const std::string& name) { g_App.ApplyParameter(name); })) {
+        // Started as a screensaver it ends silently; started by hand with
+        // options, the person at the terminal learns why nothing happened.
+        if (argc > 1) {
+            std::fputs("velmora: another instance is running\n", stderr);
+        }
         return 0;
     }
 

@@ -114,7 +114,7 @@ HRESULT ShowApp::RenderPondEnvironment() {
     const HRESULT hr = m_pPond->renderReflection({m_pMainScene1.get(), m_pMainScene2.get()});
     if (FAILED(hr)) {
         // From the next start the pond shows refraction only.
-        SaveEnvironmentFallback(m_Settings);
+        SaveEnvironmentFallback(m_Settings, Log());
         return hr;
     }
     for (GeomObject* node : m_WaterGroup) {

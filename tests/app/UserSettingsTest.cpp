@@ -132,7 +132,8 @@ TEST(UserSettings, EnvironmentFallbackStoresEverySetting) {
     LogFile log;
     Node settings;
     ReadUserSettings(settings, log, MachineProfile{32, 4, 8, 1200}, &FindMode);
-    ASSERT_TRUE(SaveEnvironmentFallback(settings));
+    ASSERT_TRUE(SaveEnvironmentFallback(settings, log));
+    EXPECT_EQ(log.GetText().find("Can't save"), std::string::npos);
 
     std::string text;
     ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "DisableEnvironment", text));
@@ -146,4 +147,18 @@ TEST(UserSettings, EnvironmentFallbackStoresEverySetting) {
     Node next;
     ASSERT_TRUE(ReadUserSettings(next, log, MachineProfile{32, 4, 8, 1200}, &FindMode));
     EXPECT_TRUE(next.Get("DisableEnvironment").AsBool());
+}
+
+TEST(UserSettings, EnvironmentFallbackThatCannotBeSavedIsLogged) {
+    TestHome home;
+    LogFile log;
+    Node settings;
+    ReadUserSettings(settings, log, MachineProfile{32, 4, 8, 1200}, &FindMode);
+    // A plain file where the store's folder belongs: nothing can be written.
+    std::filesystem::remove_all(home.Root() / "config" / "velmora");
+    WriteWholeFile(home.Root() / "config" / "velmora", "not a folder");
+
+    EXPECT_FALSE(SaveEnvironmentFallback(settings, log));
+    EXPECT_NE(log.GetText().find("Warning: Can't save m_Settings!\n"), std::string::npos)
+        << log.GetText();
 }
