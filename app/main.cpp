@@ -7,6 +7,7 @@
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/stop_signals.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(argv[0]).c_str(), stdout);
         return kExitSuccess;
     }
+    // Before the display opens, so that its library keeps these handlers.
+    host::InstallStopSignals();
     std::string reason;
     if (!host::OpenDisplay(&reason)) {
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
@@ -61,11 +64,14 @@ int main(int argc, char** argv) {
     // Create builds the device and the scene; a failure ends the program with
     // that failure, skipping the steps below.  Run drives the frame loop and
     // returns the exit code.
-    const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
-    if (FAILED(hr)) {
-        return ExitStatusForCreateFailure(hr);
+    int exitCode = kExitSuccess;
+    if (!host::StopRequested()) {
+        const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
+        if (FAILED(hr)) {
+            return ExitStatusForCreateFailure(hr);
+        }
+        exitCode = g_App.Run();
     }
-    int exitCode = g_App.Run();
     // -----------------------------------------------------------------------
 
     startup.End(g_App.Controls());

@@ -99,7 +99,8 @@ void ShowApp::ApplyParameter(const std::string& name) {
     if (IsOneOf(name, {"CameraSpeed", "CameraAnim"})) {
         if (SceneCamera* camera = m_pMainScene1->ActiveCamera()) {
             const DWORD from = DWORD(int(Param("CameraAnim")));
-            ::StartAnimation<SceneObject>(*camera, from, from + 20, 0, Param("CameraSpeed"), -1,
+            // Plays once and rests on the last frame, for the tuner to look at.
+            ::StartAnimation<SceneObject>(*camera, from, from + 20, 0, Param("CameraSpeed"), 1,
                                           timeGetTime());
         }
         return;
@@ -115,7 +116,7 @@ void ShowApp::ApplyParameter(const std::string& name) {
             if (Param("CameraAnimEnd") > 0.0f) {
                 ::StartAnimation<SceneObject>(*camera, DWORD(int(Param("CameraAnimStart"))),
                                               DWORD(int(Param("CameraAnimEnd"))), 0,
-                                              Param("CameraSpeed"), -1, timeGetTime());
+                                              Param("CameraSpeed"), 1, timeGetTime());
             }
         }
         return;

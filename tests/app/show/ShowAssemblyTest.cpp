@@ -12,9 +12,12 @@
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/stop_signals.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -158,14 +161,26 @@ TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
     change("LensFlaresShowTime", 1234.0f);
     EXPECT_EQ(show.Flares()->SunElement().showTime, 1234u);
 
-    // The boat plays its track from the start; the speed follows the table.
-    EXPECT_TRUE(scene.FindObject("Boat_01")->Track().IsPlaying());
+    // The boat stays where the file puts it; only its speed follows the table.
+    EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
     change("BoatAnimSpeed", 0.5f);
     EXPECT_EQ(scene.FindObject("Boat_01")->Track().Speed(), 0.5f);
+    EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
 
     change("CameraNo", 9.0f);
     EXPECT_EQ(scene.ActiveCamera(), scene.FindObject("Camera09"));
     EXPECT_EQ(show.BackgroundScene()->ActiveCamera(), scene.FindObject("Camera09"));
+
+    // A chosen camera plays the chosen frames once, then rests.
+    SceneObject* flight = scene.FindObject("Camera01");
+    change("CameraAnimStart", 0.0f);
+    change("CameraAnimEnd", 40.0f);
+    change("CameraNo", 1.0f);
+    ASSERT_EQ(scene.ActiveCamera(), flight);
+    EXPECT_TRUE(flight->Track().IsPlaying());
+    EXPECT_EQ(flight->Track().Loops(), 1);
+    change("CameraAnim", 100.0f);
+    EXPECT_EQ(flight->Track().Loops(), 1);
     EXPECT_EQ(show.Run(), 0);
 }
 
@@ -184,6 +199,29 @@ TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
     ASSERT_LT(onset, recording.size()) << "the loops start with the first frame";
     EXPECT_GT(soundtest::Rms(recording.left, onset, recording.size()), 0.001);
     EXPECT_GT(soundtest::Rms(recording.right, onset, recording.size()), 0.001);
+}
+
+// SIGTERM, SIGINT and SIGHUP while the scene loads: assembly stops after the
+// step it was in, the frame loop closes the show before its first frame, and
+// shutdown releases what was made.
+TEST_F(ShowAssemblyTest, ATerminationSignalDuringLoadingEndsTheRunBeforeAnyFrame) {
+    host::InstallStopSignals();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TestShow show(nullptr, 640, 480, 50);
+        std::raise(signal);
+        ASSERT_EQ(show.Create(nullptr), S_OK) << signal;
+        EXPECT_EQ(show.Run(), 0);
+        host::ClearStopRequest();
+        EXPECT_EQ(show.GetPresentedFrames(), 0u) << signal;
+        const std::vector<std::string> lines = show.log.Lines();
+        const auto logged = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_TRUE(logged("Loading stopped: the program was asked to end")) << signal;
+        EXPECT_FALSE(logged("Setting ponds...")) << signal;
+        EXPECT_TRUE(logged("Deleting resources complited")) << signal;
+        EXPECT_EQ(show.MainScene(), nullptr);
+    }
 }
 
 } // namespace
