@@ -29,8 +29,9 @@ struct PondMesh {
 
 class Pond {
 public:
-    // world is the water node's world matrix and refraction the water
-    // material's refraction source map; both must outlive the pond.
+    // world is the water node's world matrix, material the water material's
+    // Direct3D material (read at every draw, so tuning it shows) and
+    // refraction its refraction source map; all must outlive the pond.
     Pond(IDirect3DDevice8* device, const D3DMATRIX& world, const D3DMATERIAL8& material,
          EffectMap& refraction, bool reflection, bool refractionOn);
     // Logs and releases the records, the buffers, the reflection resources
@@ -85,7 +86,7 @@ private:
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
-    D3DMATERIAL8 m_Material;
+    const D3DMATERIAL8& m_Material;
     EffectMap& m_RefractionMap;
     bool m_Reflection, m_Refraction;
     IDirect3DVertexBuffer8* m_pPondVB = nullptr;
