@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,11 @@ public:
     // How far the normal shifts the reflection (x1, y1) and the refraction
     // (x2, y2) texture coordinates.
     void SetTexCoordOffsets(float x1, float y1, float x2, float y2);
+    // (x1, y1, x2, y2) as last set.
+    std::array<float, 4> TexCoordOffsets() const {
+        return {m_ReflectionScale[0], m_ReflectionScale[1], m_RefractionScale[0],
+                m_RefractionScale[1]};
+    }
 
     bool Reflection() const { return m_Reflection; }
     bool Refraction() const { return m_Refraction; }

@@ -56,21 +56,10 @@ HRESULT ShowApp::SetPonds() {
         }
         m_pPond->SetTexCoordOffsets(Param("WaterTexCoordTransX"), Param("WaterTexCoordTransY"),
                                     Param("WaterTexCoordTransX2"), Param("WaterTexCoordTransY2"));
-        static constexpr std::pair<const char*, const char*> kRipples[] = {
-            {"Dummy_ripple01", ""}, {"Dummy_ripple02", "2"}};
-        for (const auto& [dummy, suffix] : kRipples) {
-            SceneObject* centre = m_pMainScene1->FindObject(dummy);
-            if (centre == nullptr) {
-                WriteLog(Log(), "Scene object \"%s\" not found; what uses it is skipped\n", dummy);
-                continue;
+        for (int set = 1; set <= 2; ++set) {
+            if (!AddPondWave(set)) {
+                break;
             }
-            const std::string s = suffix;
-            const D3DVECTOR at = centre->WorldPosition();
-            m_pPond->addWave(at.x, at.y, 0, Param(("WaterAmplitude" + s).c_str()),
-                             Param(("WaterWaveSpeed" + s).c_str()),
-                             Param(("WaterWaveLen" + s).c_str()), 0.0f, DWORD(-1),
-                             Param(("WaterWaveDampingLen" + s).c_str()));
-            ++m_PondWaves;
         }
     }
 
@@ -84,6 +73,23 @@ HRESULT ShowApp::SetPonds() {
     }
     WriteLog(Log(), "Setting ponds complited\n");
     return S_OK;
+}
+
+bool ShowApp::AddPondWave(int set) {
+    static constexpr const char* kSuffixes[] = {"", "2", "3", "4"};
+    const char* dummy = set % 2 == 1 ? "Dummy_ripple01" : "Dummy_ripple02";
+    SceneObject* centre = m_pMainScene1->FindObject(dummy);
+    if (centre == nullptr) {
+        WriteLog(Log(), "Scene object \"%s\" not found; what uses it is skipped\n", dummy);
+        return false;
+    }
+    const std::string s = kSuffixes[set - 1];
+    const D3DVECTOR at = centre->WorldPosition();
+    m_pPond->addWave(at.x, at.y, 0, Param(("WaterAmplitude" + s).c_str()),
+                     Param(("WaterWaveSpeed" + s).c_str()), Param(("WaterWaveLen" + s).c_str()),
+                     0.0f, DWORD(-1), Param(("WaterWaveDampingLen" + s).c_str()));
+    ++m_PondWaves;
+    return true;
 }
 
 void ShowApp::AttachFoamModifiers() {

@@ -150,6 +150,19 @@ TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
     change("WaterAmplitude2", 3.5f);
     ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 2u);
     EXPECT_EQ(show.MainPond()->Simulation().Waves()[1].amplitude, 3.5f);
+    // The third and fourth wave sets join once tuned; transforms 3 and 4 are
+    // the light water's.
+    change("WaterAmplitude4", 0.75f);
+    ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 4u);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[3].amplitude, 0.75f);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[2].amplitude,
+              show.Controls().Get("WaterAmplitude3"));
+    change("WaterAmplitude3", 1.25f);
+    ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 4u);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[2].amplitude, 1.25f);
+    change("WaterTexCoordTransY4", 0.5f);
+    EXPECT_EQ(show.LightPond()->TexCoordOffsets()[3], 0.5f);
+    EXPECT_EQ(show.LightPond()->TexCoordOffsets()[0], show.Controls().Get("WaterTexCoordTransX3"));
 
     // Every tree modifier takes the new amplitude; the bushes keep theirs.
     const float bushAmplitude = show.Sway(3 + 199).Noise().GetSettings().amplitude[0];
