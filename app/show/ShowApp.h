@@ -48,6 +48,8 @@ public:
     size_t PlantSwayCount() const { return m_PlantSway.size(); }
     const PlantSway& Sway(size_t i) const { return *m_PlantSway.at(i); }
     size_t FoamModifierCount() const { return m_FoamModifiers.size(); }
+    ID3DXFont* ShowFont() const { return m_pFont; }
+    int32_t ShowFps() const { return m_ShowFps; }
 
 protected:
     HRESULT AssembleScene() override;
