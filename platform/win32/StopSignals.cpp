@@ -1,4 +1,4 @@
-// The termination signals as a flag the program polls.
+// The termination signals as a count the program polls.
 #include <host/stop_signals.h>
 
 #include <atomic>
@@ -6,11 +6,13 @@
 
 namespace {
 
-std::atomic<bool> g_stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// Signals received, and the count at the last ClearStopRequest.
+std::atomic<unsigned> g_requests{0};
+std::atomic<unsigned> g_cleared{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in a signal handler");
 
 extern "C" void RecordStop(int) {
-    g_stopRequested.store(true);
+    g_requests.fetch_add(1);
 }
 
 } // namespace
@@ -19,7 +21,7 @@ void host::InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = &RecordStop;
     sigemptyset(&action.sa_mask);
-    // Interrupted reads and writes go on; the flag is looked at between steps.
+    // Interrupted reads and writes go on; the count is looked at between steps.
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(signal, &action, nullptr);
@@ -27,9 +29,13 @@ void host::InstallStopSignals() {
 }
 
 bool host::StopRequested() {
-    return g_stopRequested.load();
+    return g_requests.load() != g_cleared.load();
+}
+
+unsigned host::StopRequests() {
+    return g_requests.load();
 }
 
 void host::ClearStopRequest() {
-    g_stopRequested.store(false);
+    g_cleared.store(g_requests.load());
 }

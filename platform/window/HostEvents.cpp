@@ -238,12 +238,10 @@ void PumpHostEvents() {
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);
     }
-    // A termination signal closes the windows once per request.
-    static bool closedForStop = false;
-    if (!host::StopRequested()) {
-        closedForStop = false;
-    } else if (!closedForStop) {
-        closedForStop = true;
+    // A termination signal closes the windows, once per signal.
+    static unsigned closedForRequests = 0;
+    if (host::StopRequested() && host::StopRequests() != closedForRequests) {
+        closedForRequests = host::StopRequests();
         CloseAllWindows();
     }
 }

@@ -141,7 +141,8 @@ TEST(StartupSequence, SeedComesFromTheWallClockUnlessTheClockIsHeld) {
     // A held clock seeds with its own reading in whole seconds: runs repeat.
     host::Clock::SetManual(12999);
     SeedRandomGenerator();
-    EXPECT_EQ(ThreeDraws(), DrawsAfterSeed(12));
+    const std::vector<int> held = ThreeDraws();
+    EXPECT_EQ(held, DrawsAfterSeed(12));
 
     // A running clock seeds with the seconds since the epoch, not with the
     // process timer (which is near 0 at start-up in every run).

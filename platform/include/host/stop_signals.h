@@ -8,8 +8,10 @@ namespace host {
 // Installs the handlers.  Called before the display opens, so its library
 // keeps them instead of installing its own.
 void InstallStopSignals();
-// True once one of those signals has arrived.
+// True once one of those signals has arrived (since ClearStopRequest).
 bool StopRequested();
+// How many have arrived in all; lets a poller act once per request.
+unsigned StopRequests();
 // Forgets an earlier request (tests).
 void ClearStopRequest();
 

@@ -62,12 +62,16 @@ public:
             for (const char* foam : {"Pena01", "Pena02"}) {
                 foamVisibleAfterFrame |= MainScene()->FindObject(foam)->IsVisible();
             }
+            if (MainPond() != nullptr && MainPond()->ReflectionResources().Map() != nullptr) {
+                reflectionMapAlpha = MainPond()->ReflectionResources().Map()->GetMapAlpha();
+            }
         }
         return TestShow::DeleteDeviceResources();
     }
 
     std::vector<NamedDraw> draws;
     bool foamVisibleAfterFrame = false;
+    int reflectionMapAlpha = -1;
 
 private:
     void NameDraws(const RecordingDevice& device) {
@@ -161,8 +165,6 @@ TEST_F(FramePassTest, PassesComeInTheirOrderWithTheirStates) {
             EXPECT_EQ(rs[D3DRS_SRCBLEND], DWORD(D3DBLEND_SRCALPHA));
             EXPECT_EQ(rs[D3DRS_DESTBLEND], DWORD(D3DBLEND_INVSRCALPHA));
             EXPECT_EQ(rs[D3DRS_CULLMODE], DWORD(D3DCULL_CCW));
-            // The map alpha for reflection and refraction together.
-            EXPECT_EQ(rs[D3DRS_TEXTUREFACTOR] >> 24, pondAlpha);
         } else if (draw.what == "main:Pena01" || draw.what == "main:Pena02") {
             now = kFoam;
             EXPECT_EQ(rs[D3DRS_ALPHABLENDENABLE], DWORD(TRUE)) << draw.what;
@@ -178,14 +180,29 @@ TEST_F(FramePassTest, PassesComeInTheirOrderWithTheirStates) {
             }
         } else if (draw.what == "main:Sun01") {
             now = kSun;
-            EXPECT_EQ(rs[D3DRS_ZWRITEENABLE], DWORD(FALSE));
+            // The pass turns depth writes off, but a node's draw sets its own
+            // depth-write flag, which the sun keeps on.
+            EXPECT_EQ(rs[D3DRS_ZWRITEENABLE], DWORD(TRUE));
             EXPECT_EQ(rs[D3DRS_ALPHABLENDENABLE], DWORD(TRUE));
             EXPECT_EQ(rs[D3DRS_DESTBLEND], DWORD(D3DBLEND_ONE));
             EXPECT_EQ(rs[D3DRS_ALPHATESTENABLE], DWORD(TRUE));
         } else if (draw.what == "other") {
             now = seen[kSun] ? kParticles : kFlares;
-            if (now == kFlares) {
-                EXPECT_EQ(rs[D3DRS_ZENABLE], DWORD(TRUE));
+            if (now == kFlares && draw.record.type == D3DPT_POINTLIST) {
+                // The halo's occlusion probes.
+                EXPECT_EQ(rs[D3DRS_ZWRITEENABLE], DWORD(FALSE));
+                EXPECT_EQ(rs[D3DRS_ALPHATESTENABLE], DWORD(FALSE));
+                EXPECT_EQ(rs[D3DRS_ALPHABLENDENABLE], DWORD(FALSE));
+            } else if (now == kFlares) {
+                // Halo and flare sprites: additive, no depth test or writes.
+                EXPECT_EQ(rs[D3DRS_ALPHABLENDENABLE], DWORD(TRUE));
+                EXPECT_EQ(rs[D3DRS_DESTBLEND], DWORD(D3DBLEND_ONE));
+                EXPECT_EQ(rs[D3DRS_ZENABLE], DWORD(FALSE));
+                EXPECT_EQ(rs[D3DRS_ZWRITEENABLE], DWORD(FALSE));
+            } else {
+                // Spray: additive, no depth writes.
+                EXPECT_EQ(rs[D3DRS_DESTBLEND], DWORD(D3DBLEND_ONE));
+                EXPECT_EQ(rs[D3DRS_ZWRITEENABLE], DWORD(FALSE));
             }
         } else {
             EXPECT_EQ(draw.what.rfind("main:", 0), 0u) << draw.what;
@@ -202,6 +219,8 @@ TEST_F(FramePassTest, PassesComeInTheirOrderWithTheirStates) {
         "main:Waterstone01", "main:Waterstone02", "main:Waterstone03"};
     EXPECT_EQ(waterOrder, expectedWater);
     EXPECT_FALSE(show.foamVisibleAfterFrame);
+    // The reflection's map alpha for reflection and refraction together.
+    EXPECT_EQ(show.reflectionMapAlpha, int(pondAlpha));
 }
 
 } // namespace

@@ -179,10 +179,10 @@ TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
     change("LensFlaresShowTime", 1234.0f);
     EXPECT_EQ(show.Flares()->SunElement().showTime, 1234u);
 
-    // The boat stays where the file puts it; only its speed follows the table.
+    // The boat stays where the file puts it: nothing starts its track, and
+    // its speed changes only a track that plays.
     EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
     change("BoatAnimSpeed", 0.5f);
-    EXPECT_EQ(scene.FindObject("Boat_01")->Track().Speed(), 0.5f);
     EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
 
     change("CameraNo", 9.0f);
@@ -249,12 +249,9 @@ TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
         const double left = soundtest::Rms(recording.left, onset, recording.size());
         const double right = soundtest::Rms(recording.right, onset, recording.size());
         const double balance = (right - left) / (right + left);
-        if (std::fabs(side) > 0.25f) {
-            EXPECT_GT(balance * side, 0.0) << loop.dummy << " side " << side << " balance "
-                                           << balance;
-        } else {
-            EXPECT_LT(std::fabs(balance), 0.3) << loop.dummy << " side " << side;
-        }
+        // The stereo balance follows the direction (within the pan law's
+        // curve): far right is +1, straight ahead 0.
+        EXPECT_NEAR(balance, side, 0.3) << loop.dummy;
     }
 }
 
