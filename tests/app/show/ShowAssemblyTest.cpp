@@ -347,6 +347,9 @@ TEST_F(ShowAssemblyTest, ATerminationSignalDuringLoadingEndsTheRunBeforeAnyFrame
         EXPECT_TRUE(logged("Deleting resources complited")) << signal;
         EXPECT_EQ(show.MainScene(), nullptr);
     }
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(signal, SIG_DFL);
+    }
 }
 
 } // namespace
