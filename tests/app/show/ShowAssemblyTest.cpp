@@ -257,11 +257,12 @@ TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
 
 // The start-up steps that wire settings and tuning numbers into texture
 // loading, the texture animations, the sky, the flares, the visibility of the
-// specially drawn nodes and the overlay font.
+// specially drawn nodes and the overlay font, on the recording device.
 TEST_F(ShowAssemblyTest, AssemblyStepsTakeTheirSettingsAndTuningNumbers) {
     for (int32_t quality : {0, 1, 2}) {
         SaveShowSettings({{"TextureQuality", quality}, {"ShowFPS", quality}});
-        TestShow show;
+        testsupport::RecordingDirect3D d3d(testsupport::DeviceConfig::Full());
+        TestShow show(&d3d);
         ControlTable& params = show.Controls();
         params.Get("ColorKeyRange32") = 7.0f;
         params.Get("ColorKeyRange16") = 3.0f;
@@ -270,7 +271,12 @@ TEST_F(ShowAssemblyTest, AssemblyStepsTakeTheirSettingsAndTuningNumbers) {
         params.Get("LensFlaresHideTime") = 321.7f;
         ASSERT_EQ(show.Create(nullptr), S_OK);
 
-        // Colour key from the 32-bit row (the window's back buffer is 32-bit).
+        // Colour key from the 32-bit row (the back buffer is 32-bit).
+        ASSERT_NE(show.GetDevice(), nullptr);
+        D3DSURFACE_DESC backBuffer{};
+        static_cast<testsupport::RecordingDevice*>(show.GetDevice())->backBuffer()->GetDesc(
+            &backBuffer);
+        ASSERT_EQ(backBuffer.Format, D3DFMT_X8R8G8B8);
         EXPECT_EQ(TextureSettings::ColorKeyThreshold, 7.0f);
         // Quality 0 halves twice, 1 once, 2 not at all; only 2 filters.
         UINT width = 256, height = 64;
