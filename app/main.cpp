@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     // ---- The show --------------------------------------------------------
     // Create builds the device and the scene; a failure ends the program with
     // that failure, skipping the steps below.  Run drives the frame loop and
-    // returns the exit code.
+    // returns the exit code.  A termination signal that came before the device
+    // exists skips the show; the steps after it still run.
     int exitCode = kExitSuccess;
     if (!host::StopRequested()) {
         const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
