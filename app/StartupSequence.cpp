@@ -7,6 +7,8 @@
 #include "storage/WriteLog.h"
 
 #include <crt.h>
+#include <host/clock.h>
+#include <host/log_sink.h>
 #include <host/paths.h>
 
 namespace {
@@ -67,7 +69,9 @@ bool LoadControlTable(ControlTable& controls, bool external) {
 }
 
 void SeedRandomGenerator() {
-    crt::srand(unsigned(float(timeGetTime()) * 0.001f));
+    // The process timer starts at 0 here, so it would give every run the same
+    // seed; the wall clock does not, except when the clock is held fixed.
+    crt::srand(host::Clock::WallSeconds());
 }
 
 StartupSequence::~StartupSequence() {
@@ -101,6 +105,8 @@ bool StartupSequence::Begin(ControlTable& controls, ControlTable::ChangeHook app
     InstallReportHooks();
     WriteLog(m_Log, "%s %s (%s %s)\n", kProductTitle, kProductVersion, kProductBuildDate,
              kProductBuildTime);
+    // Damage to the machine-wide store is found before the log is open.
+    host::ReplayEarlyLines();
     m_External = ExternalControlFileEnabled();
     LoadControlTable(controls, m_External);
     // Live changes of a tuning number reach the application through this.

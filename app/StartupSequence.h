@@ -24,7 +24,8 @@ bool ExternalControlFileEnabled();
 // file; a failed load leaves the table as it was.
 bool LoadControlTable(ControlTable& controls, bool external);
 
-// Seeds the runtime's generator with the millisecond timer in whole seconds.
+// Seeds the runtime's generator with the wall clock in whole seconds (the held
+// clock's reading when the clock is fixed).
 void SeedRandomGenerator();
 
 class StartupSequence {

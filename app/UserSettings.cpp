@@ -82,7 +82,7 @@ StoredValues ApplySettingOverrides(Node& settings, const SettingOverrides& overr
     return stored;
 }
 
-bool SaveEnvironmentFallback(Node& settings, const StoredValues& stored) {
+bool SaveEnvironmentFallback(Node& settings, ILog& log, const StoredValues& stored) {
     settings.Get("DisableEnvironment") = 1;
     // The user's own values go back for the save; this run keeps its overrides.
     StoredValues overridden;
@@ -94,6 +94,10 @@ bool SaveEnvironmentFallback(Node& settings, const StoredValues& stored) {
     const bool saved = settings.Save(HKEY_CURRENT_USER, kSettingsKey);
     for (const auto& [name, value] : overridden) {
         settings.Get(name) = value;
+    }
+    if (!saved) {
+        // The next start would try the failing environment again.
+        WriteLog(log, "Warning: Can't save m_Settings!\n");
     }
     return saved;
 }

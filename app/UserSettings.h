@@ -57,5 +57,5 @@ StoredValues ApplySettingOverrides(Node& settings, const SettingOverrides& overr
 // After the pond's environment rendering failed: sets "DisableEnvironment" to 1
 // and saves the whole tree to the user's key, so later runs use refraction
 // only.  Overridden settings are saved with their stored values, never with
-// this run's overrides.
-bool SaveEnvironmentFallback(Node& settings, const StoredValues& stored = {});
+// this run's overrides.  A save that fails is logged.
+bool SaveEnvironmentFallback(Node& settings, ILog& log, const StoredValues& stored = {});

@@ -9,6 +9,7 @@
 #include <host/clock.h>
 #include <host/display.h>
 #include <host/host_window.h>
+#include <host/stop_signals.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(argv[0]).c_str(), stdout);
         return kExitSuccess;
     }
+    // Before the display opens, so that its library keeps these handlers.
+    host::InstallStopSignals();
     std::string reason;
     if (!host::OpenDisplay(&reason)) {
         std::fprintf(stderr, "velmora: %s\n", reason.c_str());
@@ -64,6 +67,11 @@ int main(int argc, char** argv) {
     }
     if (!startup.Begin(g_App.Controls(),
                        [](const std::string& name) { g_App.ApplyParameter(name); })) {
+        // Started as a screensaver it ends silently; started by hand with
+        // options, the person at the terminal learns why nothing happened.
+        if (argc > 1) {
+            std::fputs("velmora: another instance is running\n", stderr);
+        }
         return 0;
     }
 
@@ -72,12 +80,16 @@ int main(int argc, char** argv) {
     // ---- The show --------------------------------------------------------
     // Create builds the device and the scene; a failure ends the program with
     // that failure, skipping the steps below.  Run drives the frame loop and
-    // returns the exit code.
-    const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
-    if (FAILED(hr)) {
-        return ExitStatusForCreateFailure(hr);
+    // returns the exit code.  A termination signal that came before the device
+    // exists skips the show; the steps after it still run.
+    int exitCode = kExitSuccess;
+    if (!host::StopRequested()) {
+        const HRESULT hr = g_App.Create(GetModuleHandleA(nullptr));
+        if (FAILED(hr)) {
+            return ExitStatusForCreateFailure(hr);
+        }
+        exitCode = g_App.Run();
     }
-    int exitCode = g_App.Run();
     // -----------------------------------------------------------------------
 
     startup.End(g_App.Controls());

@@ -6,10 +6,14 @@ if(VELMORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings are errors in our own code; third-party headers come in as SYSTEM.
+# Warnings in our own code (errors with VELMORA_WERROR); third-party headers
+# come in as SYSTEM.
 function(velmora_warnings target)
+  if(VELMORA_WERROR)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+  endif()
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Werror -Wshadow=local
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local
       -Wnon-virtual-dtor -Wno-missing-field-initializers
       # g++ 12 at -O3 reports impossible overlaps inside std::string copies.
       -Wno-restrict>)

@@ -90,9 +90,16 @@ void ShowErrorReport(HWND owner, const char* /*message*/, ILog& log) {
             ReportSentHook();
         }
         std::string path = WriteErrorReportFile(host::StateDir(), FormatErrorReport(log.GetText()));
+        // The person who chose to send it is told where it is (or that it
+        // could not be written); standard error keeps the path for scripts.
+        std::string answerText;
         if (!path.empty()) {
             std::fprintf(stderr, "Error report written to %s\n", path.c_str());
+            answerText = "Error report written to " + path;
+        } else {
+            answerText = "The error report could not be written to " + host::StateDir();
         }
+        MessageBoxA(owner, answerText.c_str(), "Error", MB_OK | MB_ICONINFORMATION);
     }
     std::fflush(nullptr);
     std::_Exit(1);

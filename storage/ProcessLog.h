@@ -1,8 +1,9 @@
 // The process-wide log.  It is constant-initialised, so it exists before every
-// other static object (the application object included) and is destroyed after
-// them; its file is closed then.
+// other static object (the application object included), and it is never
+// destroyed, so objects destroyed at exit can still write to it; the C runtime
+// closes its file after the last destructor has run.
 #pragma once
 
 #include "storage/LogFile.h"
 
-extern LogFile g_Log;
+extern LogFile& g_Log;

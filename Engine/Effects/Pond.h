@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct PondMesh {
 
 class Pond {
 public:
-    // world is the water node's world matrix and refraction the water
-    // material's refraction source map; both must outlive the pond.
+    // world is the water node's world matrix, material the water material's
+    // Direct3D material (read at every draw, so tuning it shows) and
+    // refraction its refraction source map; all must outlive the pond.
     Pond(IDirect3DDevice8* device, const D3DMATRIX& world, const D3DMATERIAL8& material,
          EffectMap& refraction, bool reflection, bool refractionOn);
     // Logs and releases the records, the buffers, the reflection resources
@@ -69,6 +71,11 @@ public:
     // How far the normal shifts the reflection (x1, y1) and the refraction
     // (x2, y2) texture coordinates.
     void SetTexCoordOffsets(float x1, float y1, float x2, float y2);
+    // (x1, y1, x2, y2) as last set.
+    std::array<float, 4> TexCoordOffsets() const {
+        return {m_ReflectionScale[0], m_ReflectionScale[1], m_RefractionScale[0],
+                m_RefractionScale[1]};
+    }
 
     bool Reflection() const { return m_Reflection; }
     bool Refraction() const { return m_Refraction; }
@@ -85,7 +92,7 @@ private:
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
-    D3DMATERIAL8 m_Material;
+    const D3DMATERIAL8& m_Material;
     EffectMap& m_RefractionMap;
     bool m_Reflection, m_Refraction;
     IDirect3DVertexBuffer8* m_pPondVB = nullptr;

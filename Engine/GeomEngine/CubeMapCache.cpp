@@ -34,6 +34,19 @@ void Add(IDirect3DTexture8* frame1, IDirect3DCubeTexture8* cube) {
     }
 }
 
+void Remove(IDirect3DTexture8* frame1) {
+    const auto found = Entries().find(frame1);
+    if (found == Entries().end())
+        return;
+    found->second->Release();
+    found->first->Release();
+    Entries().erase(found);
+}
+
+std::size_t Size() {
+    return Entries().size();
+}
+
 void Clear() {
     for (auto& [frame1, cube] : Entries()) {
         cube->Release();

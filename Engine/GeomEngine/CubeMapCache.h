@@ -5,6 +5,8 @@
 
 #include <d3d8.h>
 
+#include <cstddef>
+
 namespace CubeMapCache {
 
 // The cube texture built for this frame-1 texture, with a reference added
@@ -12,6 +14,10 @@ namespace CubeMapCache {
 IDirect3DCubeTexture8* Find(IDirect3DTexture8* frame1);
 // Enters a cube texture; the cache takes a reference on it and on the key.
 void Add(IDirect3DTexture8* frame1, IDirect3DCubeTexture8* cube);
+// Releases the entry of this frame-1 texture, if any (its scene is going).
+void Remove(IDirect3DTexture8* frame1);
+// The number of entries.
+std::size_t Size();
 // Releases every entry (at the end of the run, and between tests).
 void Clear();
 

@@ -11,7 +11,9 @@ constexpr int kMask = NoiseTables::kSize - 1;
 // Shifts coordinates so that truncation equals flooring down to -4096.
 constexpr double kOffset = 4096.0;
 
-NoiseTables BuildTables() {
+} // namespace
+
+NoiseTables BuildNoiseTables() {
     NoiseTables tables{};
     crt::srand(1);
 
@@ -54,6 +56,8 @@ NoiseTables BuildTables() {
     return tables;
 }
 
+namespace {
+
 struct Lattice {
     int b0;
     int b1;
@@ -90,7 +94,7 @@ double Dot(const double* g, double rx, double ry, double rz) {
 } // namespace
 
 const NoiseTables& GetNoiseTables() {
-    static const NoiseTables tables = BuildTables();
+    static const NoiseTables tables = BuildNoiseTables();
     return tables;
 }
 

@@ -18,3 +18,6 @@ struct NoiseTables {
 
 // Builds the tables on first use (consuming random numbers then) and returns them.
 const NoiseTables& GetNoiseTables();
+// A fresh build as GetNoiseTables makes its own: reseeds the runtime's
+// generator with 1 and draws from it.
+NoiseTables BuildNoiseTables();

@@ -1,5 +1,7 @@
 #include "Engine/GeomEngine/Scene.h"
 
+#include "Engine/GeomEngine/CubeMapCache.h"
+
 #include "Engine/GeomEngine/Material.h"
 #include "Engine/GeomEngine/ViewFrustum.h"
 
@@ -31,8 +33,11 @@ Scene::~Scene() {
     m_owned.clear();
     m_root.reset();
     m_materials.clear();
+    m_replacedMaterials.clear();
     for (auto& [key, texture] : m_textures) {
         if (texture != nullptr) {
+            // A cube map built from this scene's images goes with them.
+            CubeMapCache::Remove(texture);
             texture->Release();
         }
     }
@@ -124,7 +129,11 @@ MeshMaterial* Scene::FindMaterial(const std::string& name) const {
 }
 
 void Scene::AddMaterial(const std::string& name, std::unique_ptr<MeshMaterial> material) {
-    m_materials.insert_or_assign(name, std::move(material));
+    std::unique_ptr<MeshMaterial>& slot = m_materials[name];
+    if (slot != nullptr && slot != material) {
+        m_replacedMaterials.push_back(std::move(slot));
+    }
+    slot = std::move(material);
 }
 
 IDirect3DTexture8* Scene::FindTexture(const std::string& image, DWORD kind) {

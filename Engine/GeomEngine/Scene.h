@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -76,10 +77,12 @@ public:
                                 MeshMaterial* newMaterial);
 
     MeshMaterial* FindMaterial(const std::string& name) const;
-    // The scene owns the material; an entry of that name is replaced.
+    // The scene owns the material; an entry of that name is replaced, and the
+    // material it held lives on with the scene, since meshes may still use it.
     void AddMaterial(const std::string& name, std::unique_ptr<MeshMaterial> material);
     // The cached material of that name; built from its record while a file
-    // loads and cached when absent.  Null for an empty or unknown name.
+    // loads and cached when absent.  Null for an empty or unknown name, and
+    // for a record that could not be built (tried, and logged, only once).
     MeshMaterial* MaterialFor(const std::string& name);
 
     // Texture cache by (image name, texture-map kind).  AddTexture hands the
@@ -134,6 +137,10 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_owned;
     std::map<std::string, SceneObject*> m_objects;
     std::map<std::string, std::unique_ptr<MeshMaterial>> m_materials;
+    // Materials replaced under their name while meshes may still draw them.
+    std::vector<std::unique_ptr<MeshMaterial>> m_replacedMaterials;
+    // Material names whose records could not be built.
+    std::set<std::string> m_unbuildableMaterials;
     std::map<std::pair<std::string, DWORD>, IDirect3DTexture8*> m_textures;
     std::vector<RenderEntry> m_opaque;
     std::vector<RenderEntry> m_transparent;

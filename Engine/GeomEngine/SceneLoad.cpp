@@ -74,18 +74,19 @@ MeshMaterial* Scene::MaterialFor(const std::string& name) {
     if (MeshMaterial* cached = FindMaterial(name)) {
         return cached;
     }
-    if (m_loadingFile == nullptr || !m_materialBuilder) {
+    if (m_loadingFile == nullptr || !m_materialBuilder || m_unbuildableMaterials.count(name) != 0) {
         return nullptr;
     }
     std::optional<MaterialRecord> record = ReadMaterialRecord(*m_loadingFile, name, g_Log);
-    if (!record) {
+    std::unique_ptr<MeshMaterial> material =
+        record ? m_materialBuilder(*record, *this) : nullptr;
+    if (material == nullptr) {
+        // Every other mesh that names it goes without, unlogged.
+        m_unbuildableMaterials.insert(name);
         return nullptr;
     }
-    std::unique_ptr<MeshMaterial> material = m_materialBuilder(*record, *this);
     MeshMaterial* result = material.get();
-    if (material != nullptr) {
-        AddMaterial(name, std::move(material));
-    }
+    AddMaterial(name, std::move(material));
     return result;
 }
 

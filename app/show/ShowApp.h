@@ -49,6 +49,8 @@ public:
     size_t PlantSwayCount() const { return m_PlantSway.size(); }
     const PlantSway& Sway(size_t i) const { return *m_PlantSway.at(i); }
     size_t FoamModifierCount() const { return m_FoamModifiers.size(); }
+    ID3DXFont* ShowFont() const { return m_pFont; }
+    int32_t ShowFps() const { return m_ShowFps; }
 
     // Told where each step of the frame's drawing begins and ends; none by
     // default.  Not owned.
@@ -111,7 +113,12 @@ private:
     std::unique_ptr<LensFlares> m_pLensFlares;
     std::unique_ptr<Pond> m_pPond;
     std::unique_ptr<Pond> m_pPond2;
-    // Waves added to the pond at start-up; ApplyParameter retunes these.
+    // Adds wave set (1 to 4) to the pond: sets 1 and 3 centred on
+    // "Dummy_ripple01", 2 and 4 on "Dummy_ripple02".  False when the centre
+    // node is missing.
+    bool AddPondWave(int set);
+    // The pond's waves, wave i from set i + 1: sets 1 and 2 from start-up,
+    // 3 and 4 once their numbers are first tuned.
     int m_PondWaves = 0;
     // Waterfall sway first, then tree, bush and grass sway.
     std::vector<std::unique_ptr<PlantSway>> m_PlantSway;

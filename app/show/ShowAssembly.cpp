@@ -14,6 +14,7 @@
 #include "app/wheel/WheelAnimation.h"
 #include "storage/WriteLog.h"
 
+#include <host/stop_signals.h>
 #include <timeapi.h>
 #include <wingdi.h>
 
@@ -39,10 +40,23 @@ std::string NumberedName(const char* stem, int number) {
 } // namespace
 
 HRESULT ShowApp::AssembleScene() {
+    // A termination signal during loading ends the assembly after the step it
+    // arrived in: the frame loop then closes the show before drawing anything,
+    // and shutdown releases what exists.
+    const auto stopped = [this] {
+        if (!host::StopRequested()) {
+            return false;
+        }
+        WriteLog(Log(), "Loading stopped: the program was asked to end\n");
+        return true;
+    };
     TextureSettings::CurrentTime = float(timeGetTime()) * 0.001f;
     SetTextureLoading();
     if (const HRESULT hr = LoadScenes(); FAILED(hr)) {
         return hr;
+    }
+    if (stopped()) {
+        return S_OK;
     }
     StartTextureAnimations();
     WriteLog(Log(), "Cloning objects...\n");
@@ -52,11 +66,17 @@ HRESULT ShowApp::AssembleScene() {
         sky->SetZWrite(FALSE);
     }
     SetLensFlares();
+    if (stopped()) {
+        return S_OK;
+    }
     if (const HRESULT hr = SetPonds(); FAILED(hr)) {
         return hr;
     }
     AddModifiers();
     SetVisibility();
+    if (stopped()) {
+        return S_OK;
+    }
     SetSound();
     CreateDirector();
     SetParticleSystems();
@@ -92,6 +112,10 @@ HRESULT ShowApp::LoadScenes() {
     }
     // World matrices for everything that reads node positions below.
     m_pMainScene1->UpdateHierarchy();
+    if (host::StopRequested()) {
+        WriteLog(Log(), "Loading scene complited\n");
+        return S_OK;
+    }
     if (!m_pMainScene2->Load("velmora2.sss", kBackgroundSceneResource)) {
         // The show goes on without the landscape beyond.
         WriteLog(Log(), "Error: cannot load the scene \"velmora2.sss\"\n");
@@ -112,13 +136,6 @@ void ShowApp::StartTextureAnimations() {
     StartScroll("Pena 02", MapSlot::Diffuse, "Pena02AnimX", "Pena02AnimY");
     StartScroll("Waterlight 02", MapSlot::DiffuseAlpha, "LightWater02AnimX", "LightWater02AnimY");
     SetMapAlpha("Waterlight 02", MapSlot::DiffuseAlpha, "Waterlight02Alpha");
-    // The boat rocks along its whole track for as long as the show runs;
-    // "BoatAnimSpeed" retunes the speed later.
-    if (SceneObject* boat = m_pMainScene1->FindObject("Boat_01"); boat && boat->Track().HasKeys()) {
-        const auto& keys = boat->Track().Keys();
-        ::StartAnimation<SceneObject>(*boat, keys.front().time, keys.back().time, 0,
-                                      Param("BoatAnimSpeed"), -1, timeGetTime());
-    }
     WriteLog(Log(), "Starting animations complited\n");
 }
 

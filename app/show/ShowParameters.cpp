@@ -69,6 +69,16 @@ void ShowApp::ApplyParameter(const std::string& name) {
         StartsWith(name, "WaterWaveSpeed") || StartsWith(name, "WaterWaveDampingLen") ||
         StartsWith(name, "WaterTexCoordTrans") || name == "WaterMaterialPower") {
         if (m_pPond != nullptr) {
+            // Sets 3 and 4 are not made at start-up: the first time one of
+            // their numbers is tuned their waves join the first two.
+            const int set = name.back() == '3' ? 3 : name.back() == '4' ? 4 : 0;
+            if (set != 0 && !StartsWith(name, "WaterTexCoordTrans")) {
+                for (int next = m_PondWaves + 1; m_PondWaves >= 2 && next <= set; ++next) {
+                    if (!AddPondWave(next)) {
+                        break;
+                    }
+                }
+            }
             static constexpr const char* kSuffixes[] = {"", "2", "3", "4"};
             for (int i = 0; i < m_PondWaves && i < 4; ++i) {
                 const std::string s = kSuffixes[i];
@@ -80,6 +90,13 @@ void ShowApp::ApplyParameter(const std::string& name) {
             m_pPond->SetTexCoordOffsets(Param("WaterTexCoordTransX"), Param("WaterTexCoordTransY"),
                                         Param("WaterTexCoordTransX2"),
                                         Param("WaterTexCoordTransY2"));
+        }
+        // Transforms 3 and 4 are the light water's pair, as 1 and 2 are the
+        // pond's.
+        if (m_pPond2 != nullptr) {
+            m_pPond2->SetTexCoordOffsets(
+                Param("WaterTexCoordTransX3"), Param("WaterTexCoordTransY3"),
+                Param("WaterTexCoordTransX4"), Param("WaterTexCoordTransY4"));
         }
         if (Material* water = FindShowMaterial("Water01")) {
             water->LightingMaterial().Power = Param("WaterMaterialPower");
@@ -99,7 +116,8 @@ void ShowApp::ApplyParameter(const std::string& name) {
     if (IsOneOf(name, {"CameraSpeed", "CameraAnim"})) {
         if (SceneCamera* camera = m_pMainScene1->ActiveCamera()) {
             const DWORD from = DWORD(int(Param("CameraAnim")));
-            ::StartAnimation<SceneObject>(*camera, from, from + 20, 0, Param("CameraSpeed"), -1,
+            // Plays once and rests on the last frame, for the tuner to look at.
+            ::StartAnimation<SceneObject>(*camera, from, from + 20, 0, Param("CameraSpeed"), 1,
                                           timeGetTime());
         }
         return;
@@ -115,7 +133,7 @@ void ShowApp::ApplyParameter(const std::string& name) {
             if (Param("CameraAnimEnd") > 0.0f) {
                 ::StartAnimation<SceneObject>(*camera, DWORD(int(Param("CameraAnimStart"))),
                                               DWORD(int(Param("CameraAnimEnd"))), 0,
-                                              Param("CameraSpeed"), -1, timeGetTime());
+                                              Param("CameraSpeed"), 1, timeGetTime());
             }
         }
         return;

@@ -56,21 +56,8 @@ HRESULT ShowApp::SetPonds() {
         }
         m_pPond->SetTexCoordOffsets(Param("WaterTexCoordTransX"), Param("WaterTexCoordTransY"),
                                     Param("WaterTexCoordTransX2"), Param("WaterTexCoordTransY2"));
-        static constexpr std::pair<const char*, const char*> kRipples[] = {{"Dummy_ripple01", ""},
-                                                                           {"Dummy_ripple02", "2"}};
-        for (const auto& [dummy, suffix] : kRipples) {
-            SceneObject* centre = m_pMainScene1->FindObject(dummy);
-            if (centre == nullptr) {
-                WriteLog(Log(), "Scene object \"%s\" not found; what uses it is skipped\n", dummy);
-                continue;
-            }
-            const std::string s = suffix;
-            const D3DVECTOR at = centre->WorldPosition();
-            m_pPond->addWave(at.x, at.y, 0, Param(("WaterAmplitude" + s).c_str()),
-                             Param(("WaterWaveSpeed" + s).c_str()),
-                             Param(("WaterWaveLen" + s).c_str()), 0.0f, DWORD(-1),
-                             Param(("WaterWaveDampingLen" + s).c_str()));
-            ++m_PondWaves;
+        for (int set = 1; set <= 2; ++set) {
+            AddPondWave(set);
         }
     }
 
@@ -84,6 +71,23 @@ HRESULT ShowApp::SetPonds() {
     }
     WriteLog(Log(), "Setting ponds complited\n");
     return S_OK;
+}
+
+bool ShowApp::AddPondWave(int set) {
+    static constexpr const char* kSuffixes[] = {"", "2", "3", "4"};
+    const char* dummy = set % 2 == 1 ? "Dummy_ripple01" : "Dummy_ripple02";
+    SceneObject* centre = m_pMainScene1->FindObject(dummy);
+    if (centre == nullptr) {
+        WriteLog(Log(), "Scene object \"%s\" not found; what uses it is skipped\n", dummy);
+        return false;
+    }
+    const std::string s = kSuffixes[set - 1];
+    const D3DVECTOR at = centre->WorldPosition();
+    m_pPond->addWave(at.x, at.y, 0, Param(("WaterAmplitude" + s).c_str()),
+                     Param(("WaterWaveSpeed" + s).c_str()), Param(("WaterWaveLen" + s).c_str()),
+                     0.0f, DWORD(-1), Param(("WaterWaveDampingLen" + s).c_str()));
+    ++m_PondWaves;
+    return true;
 }
 
 void ShowApp::AttachFoamModifiers() {
@@ -122,7 +126,7 @@ HRESULT ShowApp::RenderPondEnvironment() {
         // From the next start the pond shows refraction only (a hosted run
         // leaves the stored settings alone and only remembers it itself).
         if (StoresSettings()) {
-            SaveEnvironmentFallback(m_Settings, StoredSettingValues());
+            SaveEnvironmentFallback(m_Settings, Log(), StoredSettingValues());
         } else {
             m_Settings.Get("DisableEnvironment") = 1;
         }

@@ -5,6 +5,8 @@
 
 #include "VirtualKeys.h"
 
+#include <host/stop_signals.h>
+
 #include <SDL.h>
 
 namespace window {
@@ -191,6 +193,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// Every window is closed, as when the user closes them.
+void CloseAllWindows() {
+    for (HWND hwnd : AllWindows()) {
+        Enqueue(hwnd, WM_CLOSE, 0, 0);
+    }
+}
+
 void Translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
@@ -211,10 +220,8 @@ void Translate(const SDL_Event& event) {
         HandleWindowEvent(event.window);
         break;
     case SDL_QUIT:
-        // The session or a signal asks the program to end: every window is closed.
-        for (HWND hwnd : AllWindows()) {
-            Enqueue(hwnd, WM_CLOSE, 0, 0);
-        }
+        // The session asks the program to end.
+        CloseAllWindows();
         break;
     default:
         break;
@@ -239,6 +246,12 @@ void PumpHostEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event);
+    }
+    // A termination signal closes the windows, once per signal.
+    static unsigned closedForRequests = 0;
+    if (host::StopRequested() && host::StopRequests() != closedForRequests) {
+        closedForRequests = host::StopRequests();
+        CloseAllWindows();
     }
 }
 

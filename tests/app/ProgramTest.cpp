@@ -17,7 +17,8 @@ int RunProgram(const TestHome& home) {
     const std::string arguments = "--window 64x48 --frames 1";
     fs::path codeFile = home.Root() / "exit-code";
     std::string command = "cd '" + fs::current_path().string() + "' && '" VELMORA_EXE "' " +
-                          arguments + " >/dev/null 2>&1; echo $? > '" + codeFile.string() + "'";
+                          arguments + " >/dev/null 2>'" + (home.Root() / "stderr").string() +
+                          "'; echo $? > '" + codeFile.string() + "'";
     if (std::system(command.c_str()) != 0) {
         return -1;
     }
@@ -54,6 +55,8 @@ TEST(Program, SecondInstanceEndsWithZeroWithoutTouchingTheLog) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(RunProgram(home), 0);
     EXPECT_EQ(ReadWholeFile(home.StateDir() / "Velmora.log"), "previous run\n");
+    // Started by hand with options, it says why it did nothing.
+    EXPECT_EQ(ReadWholeFile(home.Root() / "stderr"), "velmora: another instance is running\n");
     CloseHandle(first);
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,12 +124,62 @@ TEST(StartupSequence, SecondInstanceStopsBeforeTouchingTheLog) {
     again.End(controls);
 }
 
-TEST(StartupSequence, SeedIsTheTimerInWholeSeconds) {
-    crt::srand(12);
-    std::vector<int> expected{crt::rand(), crt::rand(), crt::rand()};
+namespace {
+
+std::vector<int> ThreeDraws() {
+    return {crt::rand(), crt::rand(), crt::rand()};
+}
+
+std::vector<int> DrawsAfterSeed(unsigned seed) {
+    crt::srand(seed);
+    return ThreeDraws();
+}
+
+} // namespace
+
+TEST(StartupSequence, SeedComesFromTheWallClockUnlessTheClockIsHeld) {
+    // A held clock seeds with its own reading in whole seconds: runs repeat.
     host::Clock::SetManual(12999);
     SeedRandomGenerator();
+    const std::vector<int> held = ThreeDraws();
+    EXPECT_EQ(held, DrawsAfterSeed(12));
+
+    // A running clock seeds with the seconds since the epoch, not with the
+    // process timer (which is near 0 at start-up in every run).
     host::Clock::SetReal();
-    std::vector<int> seeded{crt::rand(), crt::rand(), crt::rand()};
-    EXPECT_EQ(seeded, expected);
+    const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    SeedRandomGenerator();
+    const std::vector<int> seeded = ThreeDraws();
+    const auto after = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    bool matched = false;
+    for (auto second = before; second <= after; ++second) {
+        matched = matched || seeded == DrawsAfterSeed(unsigned(second));
+    }
+    EXPECT_TRUE(matched);
+    EXPECT_NE(seeded, DrawsAfterSeed(unsigned(timeGetTime() / 1000u)));
+}
+
+// The machine-wide store is read (for the install path) before the log opens;
+// its damage is reported on standard error then and in the log after the banner.
+TEST(StartupSequence, MachineStoreDamageReachesTheLog) {
+    TestHome home;
+    // A folder where the store's file belongs cannot be read as a store.
+    fs::create_directories(home.Root() / "config" / "velmora" / "HKEY_LOCAL_MACHINE.reg");
+    LogFile log;
+    ControlTable controls;
+    StartupSequence startup(log);
+    ASSERT_TRUE(startup.Begin(controls, nullptr));
+    startup.End(controls);
+    const std::string text = ReadWholeFile(log.GetFileName());
+    const std::size_t banner = text.find(kBanner);
+    const std::size_t damage = text.find("HKEY_LOCAL_MACHINE.reg");
+    ASSERT_NE(banner, std::string::npos) << text;
+    ASSERT_NE(damage, std::string::npos) << text;
+    EXPECT_LT(banner, damage);
+    EXPECT_EQ(text.find("HKEY_LOCAL_MACHINE.reg", text.find('\n', damage)), std::string::npos)
+        << "logged once";
 }

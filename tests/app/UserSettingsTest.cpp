@@ -132,7 +132,8 @@ TEST(UserSettings, EnvironmentFallbackStoresEverySetting) {
     LogFile log;
     Node settings;
     ReadUserSettings(settings, log, MachineProfile{32, 4, 8, 1200}, &FindMode);
-    ASSERT_TRUE(SaveEnvironmentFallback(settings));
+    ASSERT_TRUE(SaveEnvironmentFallback(settings, log));
+    EXPECT_EQ(log.GetText().find("Can't save"), std::string::npos);
 
     std::string text;
     ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "DisableEnvironment", text));
@@ -162,7 +163,7 @@ TEST(UserSettings, OverridesHoldForTheRunAndAreNeverSaved) {
     EXPECT_EQ(settings.Get("WaterType").AsInt(), 0);
     ASSERT_EQ(stored.size(), 2u);
 
-    ASSERT_TRUE(SaveEnvironmentFallback(settings, stored));
+    ASSERT_TRUE(SaveEnvironmentFallback(settings, log, stored));
     std::string text;
     ASSERT_TRUE(GetRegistryText(HKEY_CURRENT_USER, kSettingsKey, "GammaControl", text));
     EXPECT_EQ(text, "2: 70");
@@ -173,4 +174,18 @@ TEST(UserSettings, OverridesHoldForTheRunAndAreNeverSaved) {
     // The run goes on with its own values.
     EXPECT_EQ(settings.Get("GammaControl").AsInt(), 90);
     EXPECT_EQ(settings.Get("WaterType").AsInt(), 0);
+}
+
+TEST(UserSettings, EnvironmentFallbackThatCannotBeSavedIsLogged) {
+    TestHome home;
+    LogFile log;
+    Node settings;
+    ReadUserSettings(settings, log, MachineProfile{32, 4, 8, 1200}, &FindMode);
+    // A plain file where the store's folder belongs: nothing can be written.
+    std::filesystem::remove_all(home.Root() / "config" / "velmora");
+    WriteWholeFile(home.Root() / "config" / "velmora", "not a folder");
+
+    EXPECT_FALSE(SaveEnvironmentFallback(settings, log));
+    EXPECT_NE(log.GetText().find("Warning: Can't save m_Settings!\n"), std::string::npos)
+        << log.GetText();
 }

@@ -173,7 +173,14 @@ TEST_F(AmbientSoundsTest, DisabledSoundCreatesNothingAndLogsNothing) {
     EXPECT_TRUE(LogLinesSince(mark).empty());
     EXPECT_EQ(scene.cameraApplied, 0);
     sounds.UpdateFrame(camera.world, camera.view, camera.projection);
-    EXPECT_EQ(settings.Get("DisableSound").AsInt(), 1);
+    // A frame neither makes the sound system nor moves a listener.
+    EXPECT_EQ(g_pDS, nullptr);
+    EXPECT_EQ(g_pDSListener, nullptr);
+    EXPECT_EQ(scene.cameraApplied, 0);
+    for (int slot = 1; slot <= AmbientSounds::kSlotCount; ++slot) {
+        EXPECT_TRUE(sounds.Slot(slot) == nullptr || !sounds.Slot(slot)->HasBuffer()) << slot;
+    }
+    EXPECT_TRUE(LogLinesSince(mark).empty());
 }
 
 TEST_F(AmbientSoundsTest, ShutdownStopsAndReleasesEverySlotThenTheSoundSystem) {

@@ -51,7 +51,7 @@ TEST_F(ErrorReport, SendingWritesTheWholeLogAndExitsWithOne) {
     Answer("202");
     ReportAllowedToday = true;
     EXPECT_EXIT(ShowErrorReport(nullptr, kErrorReportMessage, m_Log), ::testing::ExitedWithCode(1),
-                "Error report written to .*ErrorReport-");
+                "Error: Error report written to .*ErrorReport-");
 
     std::vector<fs::path> reports = Reports(m_Home.StateDir());
     ASSERT_EQ(reports.size(), 1u);
@@ -60,6 +60,16 @@ TEST_F(ErrorReport, SendingWritesTheWholeLogAndExitsWithOne) {
     EXPECT_NE(text.find("Error in .\\Engine\\D3DApplication\\d3dapp, line 517\n"),
               std::string::npos);
     EXPECT_TRUE(fs::exists("sent.mark"));
+}
+
+TEST_F(ErrorReport, SendingThatCannotWriteSaysSoInTheAnswer) {
+    Answer("202");
+    ReportAllowedToday = true;
+    fs::remove_all(m_Home.StateDir());
+    fs::create_directories(m_Home.StateDir().parent_path());
+    WriteWholeFile(m_Home.StateDir(), "a file where the folder belongs");
+    EXPECT_EXIT(ShowErrorReport(nullptr, kErrorReportMessage, m_Log), ::testing::ExitedWithCode(1),
+                "Error: The error report could not be written");
 }
 
 TEST_F(ErrorReport, DontSendOrNotAllowedTodayWritesNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -113,4 +114,18 @@ TEST(LogFile, CloseEndsWritingToTheFile) {
     EXPECT_EQ(log.Close(), S_OK);
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(ReadWholeFile(path), "kept\n");
+}
+
+// Objects destroyed at exit still reach the process log's file, however the
+// static objects of the program's files are ordered.
+TEST(ProcessLog, TakesLinesWrittenByStaticDestructors) {
+    TestHome home;
+    const fs::path log = home.Root() / "exit.log";
+    const std::string command =
+        "cd '" + home.Root().string() + "' && '" LATE_LOG_WRITER "' '" + log.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = ReadWholeFile(log);
+    EXPECT_NE(text.find("opened\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("written at exit\n"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(home.Root() / "default.log"));
 }

@@ -87,17 +87,23 @@ imagegen::CloudGap SunGapInClouds() {
     const float a = Dot(ds, ds), b = 2 * Dot(ps, ds), c = Dot(ps, ps) - 1;
     const float t = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
     const Vec3 hit = p + d * t;
-    const float el = std::asin(std::clamp(hit.z * k.z, -1.0f, 1.0f));
-    float az = std::atan2(hit.x, hit.y);
+    // Every input here is a constant, so an optimising compiler works the
+    // angles out itself, correctly rounded, where a sanitizer build calls the
+    // library's single-precision functions, which may differ in the last bit
+    // and change the cloud image.  In double precision both agree to far
+    // below a float's resolution.
+    const float el = float(std::asin(std::clamp(double(hit.z * k.z), -1.0, 1.0)));
+    float az = float(std::atan2(double(hit.x), double(hit.y)));
     if (az < 0)
         az += 2 * kPi;
     // The dome's texture coordinates (see Dome) and the arc lengths of one
     // unit of u and of v there.
     const float span = kPi / 2 - kCloudFloor;
     const float s = az / (2 * kPi), tv = 1 - (el - kCloudFloor) / span;
-    const float ring = kCloudRadius * std::cos(el);
-    const float meridian =
-        std::hypot(kCloudRadius * std::sin(el), kCloudRadius * kCloudFlatten * std::cos(el));
+    const float ring = kCloudRadius * float(std::cos(double(el)));
+    const float meridian = float(std::hypot(double(kCloudRadius) * std::sin(double(el)),
+                                            double(kCloudRadius * kCloudFlatten) *
+                                                std::cos(double(el))));
     const float across = t * 8 * kPi / 180; // 8 degrees seen from the clearing
     imagegen::CloudGap gap;
     gap.u = s * kCloudURep - std::floor(s * kCloudURep);

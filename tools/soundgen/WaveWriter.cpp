@@ -10,8 +10,11 @@ namespace soundgen {
 
 namespace {
 
+// Byte by byte: g++ 12 at -O3 misjudges a range insert into a vector that
+// has just grown from empty and reports an overflow that cannot happen.
 void PutTag(std::vector<uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char c : tag)
+        out.push_back(uint8_t(c));
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -42,6 +45,7 @@ std::vector<uint8_t> EncodeWave(const Waveform& wave) {
     std::vector<uint8_t> out;
     const uint32_t dataBytes = uint32_t(data.size());
     const uint32_t pad = dataBytes & 1u; // chunks are word aligned
+    out.reserve(44 + dataBytes + pad);
     PutTag(out, "RIFF");
     PutU32(out, 4 + (8 + 16) + (8 + dataBytes + pad));
     PutTag(out, "WAVE");

@@ -32,6 +32,11 @@ public:
     static uint64_t NowMicroseconds();
     // The same in milliseconds.
     static uint64_t NowMilliseconds();
+
+    // Seconds since the epoch by the wall clock in real mode, so that runs
+    // started at different times differ; the held reading in whole seconds in
+    // the fixed-step and manual modes, so that those runs repeat.
+    static uint32_t WallSeconds();
 };
 
 } // namespace host

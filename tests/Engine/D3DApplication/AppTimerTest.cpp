@@ -9,14 +9,21 @@ namespace {
 
 class AppTimerTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::Clock::SetManual(50000); }
+    // The timer is process-wide: each test starts it running with its base at
+    // clock 0, whatever an earlier test left, then moves the clock to 50 s.
+    void SetUp() override {
+        host::Clock::SetManual(0);
+        AppTimer(TIMER_START);
+        AppTimer(TIMER_RESET);
+        host::Clock::SetManual(50000);
+    }
     void TearDown() override { host::Clock::SetReal(); }
 };
 
 TEST_F(AppTimerTest, AppTimeIsAbsoluteTimeUntilResetAndElapsedCountsFromTheLastQuery) {
     AppTimer(TIMER_START);
     EXPECT_DOUBLE_EQ(AppTimer(TIMER_GETABSOLUTETIME), 50.0);
-    EXPECT_DOUBLE_EQ(AppTimer(TIMER_GETAPPTIME), 50.0); // the base starts at 0
+    EXPECT_DOUBLE_EQ(AppTimer(TIMER_GETAPPTIME), 50.0); // the base is at 0
     host::Clock::SetManual(50250);
     EXPECT_NEAR(AppTimer(TIMER_GETELAPSEDTIME), 0.25, 1e-9);
     EXPECT_DOUBLE_EQ(AppTimer(TIMER_GETELAPSEDTIME), 0.0); // nothing since the last query

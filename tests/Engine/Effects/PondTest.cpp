@@ -169,6 +169,20 @@ TEST_F(PondOnDevice, DrawUsesPassZeroOfItsEffectWithTheMapAlphaAndRestoresItsSta
     EXPECT_EQ(device.renderState(D3DRS_CULLMODE), DWORD(D3DCULL_CCW));
 }
 
+// The water material is the scene's own: a change to it after the pond was
+// made (tuning "WaterMaterialPower") reaches the drawn water.
+TEST_F(PondOnDevice, DrawsWithTheWaterMaterialAsItIsNow) {
+    material.Power = 2.0f;
+    auto pond = MakePond(false, true);
+    material.Power = 17.5f;
+    material.Diffuse.a = 0.25f;
+    device.clearCalls();
+    pond->draw();
+    ASSERT_EQ(device.draws().size(), 1u);
+    EXPECT_EQ(device.draws()[0].material.Power, 17.5f);
+    EXPECT_EQ(device.draws()[0].material.Diffuse.a, 0.25f);
+}
+
 TEST_F(PondOnDevice, BufferFailureIsLoggedAndReturned) {
     Pond pond(&device, world, material, bed, false, true);
     device.failCall("CreateVertexBuffer");

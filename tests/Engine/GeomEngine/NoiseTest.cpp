@@ -40,9 +40,23 @@ TEST(PerlinNoise, VariesSmoothlyBetweenLatticePoints) {
     EXPECT_TRUE(std::isfinite(Noise(1e12, -1e12, 3.5)));
 }
 
-TEST(PerlinNoise, TablesStartFromTheGeneratorReseededWithOne) {
-    crt::srand(777); // whatever came before, the tables reseed
+// Values from tests/Engine/GeomEngine/noise_reference.py, which builds the
+// tables and evaluates the noise on its own from the written rules.
+TEST(PerlinNoise, MatchesAnIndependentlyComputedReference) {
+    EXPECT_NEAR(Noise(0.5, 0.25, 0.75), -0.05762037127693864, 1e-6);
+    EXPECT_NEAR(Noise(1.375, -2.5, 10.125), 0.013174986523008103, 1e-6);
+    EXPECT_NEAR(Noise(-3.75, 0.5, 100.25), 0.3235958212926214, 1e-6);
+    EXPECT_NEAR(Noise(200.5, 7.25, -0.625), 0.12019907068509122, 1e-6);
     const NoiseTables& t = GetNoiseTables();
+    EXPECT_EQ(t.permutation[2], 109);
+    EXPECT_NEAR(t.gradients[0][0], 0.7614807331237603, 1e-12);
+}
+
+TEST(PerlinNoise, TablesStartFromTheGeneratorReseededWithOne) {
+    // A fresh build, so the reseed is exercised whichever test ran first.
+    crt::srand(777);
+    const NoiseTables t = BuildNoiseTables();
+    EXPECT_EQ(std::memcmp(&t, &GetNoiseTables(), sizeof t), 0);
 
     // The runtime's generator seeded with 1 yields 41, 18467, 6334, 26500,
     // 19169, 15724.  The first triple has squared length above 1 and is

@@ -1,13 +1,16 @@
 // The scene graph: loading into render lists, the frame's draw order, the
 // transparent sort, visibility, lights and the parent-cycle guard.
+#include "Engine/GeomEngine/CubeMapCache.h"
 #include "Engine/GeomEngine/MemorySceneSource.h"
 #include "Engine/GeomEngine/NoiseSceneModifier.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneFile.h"
 #include "Engine/GeomEngine/ScenePattern.h"
+#include "storage/ProcessLog.h"
 #include "tests/Engine/GeomEngine/FakeMaterial.h"
 #include "tests/Engine/GeomEngine/TestScene.h"
 #include "tests/support/RecordingDevice.h"
+#include "tools/sssfile/RecordEncoder.h"
 #include "tools/sssfile/SceneFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +275,91 @@ TEST_F(SceneGraphTest, ReplaceMaterialRecomputesTransparency) {
     EXPECT_TRUE(Geom("A").CurrentMeshes()[0]->IsTransparent());
     EXPECT_EQ(Geom("A").CurrentMeshes()[1]->Material(), scene->FindMaterial("Glass"));
     EXPECT_TRUE(Geom("A").IsTransparent());
+}
+
+namespace {
+
+// Tells when it is destroyed.
+class WatchedMaterial : public FakeMaterial {
+public:
+    explicit WatchedMaterial(bool& destroyed) : m_destroyed(destroyed) {}
+    ~WatchedMaterial() override { m_destroyed = true; }
+
+private:
+    bool& m_destroyed;
+};
+
+} // namespace
+
+// A material entered under a name already taken (as the wheel's clones are)
+// must not take away the one meshes still draw with.
+TEST_F(SceneGraphTest, AMaterialReplacedUnderItsNameLivesOnWithTheScene) {
+    writer.Add(Object("A", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
+    Load();
+    bool firstGone = false, secondGone = false;
+    auto first = std::make_unique<WatchedMaterial>(firstGone);
+    WatchedMaterial* inUse = first.get();
+    scene->AddMaterial("Copy", std::move(first));
+    Scene::ReplaceMaterial(Geom("A"), scene->FindMaterial("Stone"), inUse);
+    scene->AddMaterial("Copy", std::make_unique<WatchedMaterial>(secondGone));
+
+    EXPECT_FALSE(firstGone);
+    EXPECT_NE(scene->FindMaterial("Copy"), inUse);
+    EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"A/0"}));
+    EXPECT_FALSE(inUse->applied.empty());
+    scene.reset();
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(secondGone);
+}
+
+// A damaged material record named by several meshes is decoded and logged
+// once; every mesh goes without it.
+TEST_F(SceneGraphTest, ADamagedMaterialIsReportedOnceForAllItsMeshes) {
+    MaterialRecord damaged{"Broken", {}, 0, {}};
+    damaged.slots.push_back({static_cast<MapSlot>(2), 0, 0, {{"b.jpg", 1, 1}}});
+    writer.Add("Broken", "M", EncodeMaterial(damaged));
+    writer.Add(Object("A", "Scene Root", Translation(0, 0, 0),
+                      {MakeMesh(0x112, 3, 1, "Broken", 1), MakeMesh(0x112, 3, 1, "Broken", 2)}));
+    writer.Add(Object("B", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Broken", 3)}));
+    const size_t before = g_Log.GetText().size();
+    Load();
+    const std::string logged = g_Log.GetText().substr(before);
+    const std::string line = "Scene record \"Broken\" (M) skipped";
+    const size_t first = logged.find(line);
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line, first + 1), std::string::npos) << logged;
+    EXPECT_EQ(Geom("A").CurrentMeshes()[1]->Material(), nullptr);
+    EXPECT_EQ(Geom("B").CurrentMeshes()[0]->Material(), nullptr);
+}
+
+// A cube map built from a scene's image goes when the scene goes, with the
+// image it was keyed by; another scene's entry stays.
+TEST_F(SceneGraphTest, TheCubeMapCacheLetsGoOfAGoneScenesImages) {
+    scene = std::make_unique<Scene>(&device);
+    Scene other(&device);
+    IDirect3DTexture8* mine = nullptr;
+    IDirect3DTexture8* theirs = nullptr;
+    IDirect3DCubeTexture8* cube = nullptr;
+    ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &mine), D3D_OK);
+    ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &theirs), D3D_OK);
+    ASSERT_EQ(device.CreateCubeTexture(4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &cube), D3D_OK);
+    scene->AddTexture("sky1.jpg", 3, mine);
+    other.AddTexture("sky1.jpg", 3, theirs);
+    CubeMapCache::Add(mine, cube);
+    CubeMapCache::Add(theirs, cube);
+    cube->Release();
+    const size_t entries = CubeMapCache::Size();
+
+    scene.reset();
+    EXPECT_EQ(CubeMapCache::Size(), entries - 1);
+    IDirect3DCubeTexture8* kept = CubeMapCache::Find(theirs);
+    EXPECT_EQ(kept, cube);
+    if (kept != nullptr) {
+        kept->Release();
+    }
+    CubeMapCache::Remove(theirs);
+    // Left: the other scene's image, which it releases itself.
+    EXPECT_EQ(device.liveObjectCount(), 1u) << device.leakReport();
 }
 
 // Records the order of modifier applications and the world matrix seen.

@@ -3,7 +3,11 @@
 // and the objects released at shutdown.  Needs a display.
 #include "Engine/Effects/LensFlares.h"
 #include "Engine/Effects/Pond.h"
+#include "Engine/GeomEngine/GeomObject.h"
+#include "Engine/GeomEngine/Material.h"
 #include "Engine/GeomEngine/Scene.h"
+#include "Engine/GeomEngine/SceneCamera.h"
+#include "Engine/GeomEngine/TextureSettings.h"
 #include "tests/app/show/TestShow.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/storage/TestHome.h"
@@ -12,9 +16,13 @@
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/stop_signals.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -147,6 +155,19 @@ TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
     change("WaterAmplitude2", 3.5f);
     ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 2u);
     EXPECT_EQ(show.MainPond()->Simulation().Waves()[1].amplitude, 3.5f);
+    // The third and fourth wave sets join once tuned; transforms 3 and 4 are
+    // the light water's.
+    change("WaterAmplitude4", 0.75f);
+    ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 4u);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[3].amplitude, 0.75f);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[2].amplitude,
+              show.Controls().Get("WaterAmplitude3"));
+    change("WaterAmplitude3", 1.25f);
+    ASSERT_EQ(show.MainPond()->Simulation().Waves().size(), 4u);
+    EXPECT_EQ(show.MainPond()->Simulation().Waves()[2].amplitude, 1.25f);
+    change("WaterTexCoordTransY4", 0.5f);
+    EXPECT_EQ(show.LightPond()->TexCoordOffsets()[3], 0.5f);
+    EXPECT_EQ(show.LightPond()->TexCoordOffsets()[0], show.Controls().Get("WaterTexCoordTransX3"));
 
     // Every tree modifier takes the new amplitude; the bushes keep theirs.
     const float bushAmplitude = show.Sway(3 + 199).Noise().GetSettings().amplitude[0];
@@ -158,32 +179,183 @@ TEST_F(ShowAssemblyTest, ChangedTuningNumbersReachTheLiveObjects) {
     change("LensFlaresShowTime", 1234.0f);
     EXPECT_EQ(show.Flares()->SunElement().showTime, 1234u);
 
-    // The boat plays its track from the start; the speed follows the table.
-    EXPECT_TRUE(scene.FindObject("Boat_01")->Track().IsPlaying());
+    // The boat stays where the file puts it: nothing starts its track, and
+    // its speed changes only a track that plays.
+    EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
     change("BoatAnimSpeed", 0.5f);
-    EXPECT_EQ(scene.FindObject("Boat_01")->Track().Speed(), 0.5f);
+    EXPECT_FALSE(scene.FindObject("Boat_01")->Track().IsPlaying());
 
     change("CameraNo", 9.0f);
     EXPECT_EQ(scene.ActiveCamera(), scene.FindObject("Camera09"));
     EXPECT_EQ(show.BackgroundScene()->ActiveCamera(), scene.FindObject("Camera09"));
+
+    // A chosen camera plays the chosen frames once, then rests.
+    SceneObject* flight = scene.FindObject("Camera01");
+    change("CameraAnimStart", 0.0f);
+    change("CameraAnimEnd", 40.0f);
+    change("CameraNo", 1.0f);
+    ASSERT_EQ(scene.ActiveCamera(), flight);
+    EXPECT_TRUE(flight->Track().IsPlaying());
+    EXPECT_EQ(flight->Track().Loops(), 1);
+    change("CameraAnim", 100.0f);
+    EXPECT_EQ(flight->Track().Loops(), 1);
     EXPECT_EQ(show.Run(), 0);
 }
 
 TEST_F(ShowAssemblyTest, TheThreeLoopsPlayAtTheirDummiesFromTheFirstFrame) {
     SaveShowSettings({{"DisableSound", 0}, {"MasterVolume", 0}});
-    TestShow show;
-    ASSERT_EQ(show.Create(nullptr), S_OK);
-    // Both falls and the nature sound; slots 3 and 4 stay empty.
-    for (int slot = 1; slot <= AmbientSounds::kSlotCount; ++slot) {
-        EXPECT_EQ(show.Sounds().Slot(slot)->HasBuffer(), slot == 1 || slot == 2 || slot == 5)
-            << slot;
+    {
+        TestShow show;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        // Both falls and the nature sound; slots 3 and 4 stay empty.
+        for (int slot = 1; slot <= AmbientSounds::kSlotCount; ++slot) {
+            EXPECT_EQ(show.Sounds().Slot(slot)->HasBuffer(), slot == 1 || slot == 2 || slot == 5)
+                << slot;
+        }
+        EXPECT_EQ(show.Run(), 0);
+        const soundtest::Recording recording = soundtest::ReadRecording();
+        ASSERT_LT(soundtest::Onset(recording), recording.size())
+            << "the loops start with the first frame";
     }
-    EXPECT_EQ(show.Run(), 0);
-    const soundtest::Recording recording = soundtest::ReadRecording();
-    const size_t onset = soundtest::Onset(recording);
-    ASSERT_LT(onset, recording.size()) << "the loops start with the first frame";
-    EXPECT_GT(soundtest::Rms(recording.left, onset, recording.size()), 0.001);
-    EXPECT_GT(soundtest::Rms(recording.right, onset, recording.size()), 0.001);
+
+    // Each loop alone: it is heard, and from the side of the first camera on
+    // which its dummy lies.
+    struct Loop {
+        int slot;
+        const char* dummy;
+    };
+    for (const Loop loop : {Loop{1, "Dummy_sound02"}, Loop{2, "Dummy_sound01"},
+                            Loop{5, "Dummy_sound05"}}) {
+        TestShow show;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        for (int other : {1, 2, 5}) {
+            if (other != loop.slot) {
+                show.Sounds().Slot(other)->SetVolume(DSBVOLUME_MIN);
+            }
+        }
+        const SceneCamera* camera = show.MainScene()->ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        const D3DVECTOR at = show.MainScene()->FindObject(loop.dummy)->WorldPosition();
+        D3DXVECTOR3 seen;
+        const D3DXVECTOR3 world(at.x, at.y, at.z);
+        D3DXVec3TransformCoord(&seen, &world, &camera->View());
+        // Left (-1) to right (+1) as the camera sees it.
+        const float side = seen.x / std::sqrt(seen.x * seen.x + seen.z * seen.z);
+        EXPECT_EQ(show.Run(), 0);
+
+        const soundtest::Recording recording = soundtest::ReadRecording();
+        const size_t onset = soundtest::Onset(recording, 0.001f);
+        ASSERT_LT(onset, recording.size()) << loop.dummy << " is not heard";
+        const double left = soundtest::Rms(recording.left, onset, recording.size());
+        const double right = soundtest::Rms(recording.right, onset, recording.size());
+        const double balance = (right - left) / (right + left);
+        // The stereo balance follows the direction (within the pan law's
+        // curve): far right is +1, straight ahead 0.
+        EXPECT_NEAR(balance, side, 0.3) << loop.dummy;
+    }
+}
+
+// The start-up steps that wire settings and tuning numbers into texture
+// loading, the texture animations, the sky, the flares, the visibility of the
+// specially drawn nodes and the overlay font, on the recording device.
+TEST_F(ShowAssemblyTest, AssemblyStepsTakeTheirSettingsAndTuningNumbers) {
+    for (int32_t quality : {0, 1, 2}) {
+        SaveShowSettings({{"TextureQuality", quality}, {"ShowFPS", quality}});
+        testsupport::RecordingDirect3D d3d(testsupport::DeviceConfig::Full());
+        TestShow show(&d3d);
+        ControlTable& params = show.Controls();
+        params.Get("ColorKeyRange32") = 7.0f;
+        params.Get("ColorKeyRange16") = 3.0f;
+        params.Get("Pena02AnimY") = -0.375f;
+        params.Get("Waterlight02Alpha") = 77.9f;
+        params.Get("LensFlaresHideTime") = 321.7f;
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+
+        // Colour key from the 32-bit row (the back buffer is 32-bit).
+        ASSERT_NE(show.GetDevice(), nullptr);
+        D3DSURFACE_DESC backBuffer{};
+        static_cast<testsupport::RecordingDevice*>(show.GetDevice())->backBuffer()->GetDesc(
+            &backBuffer);
+        ASSERT_EQ(backBuffer.Format, D3DFMT_X8R8G8B8);
+        EXPECT_EQ(TextureSettings::ColorKeyThreshold, 7.0f);
+        // Quality 0 halves twice, 1 once, 2 not at all; only 2 filters.
+        UINT width = 256, height = 64;
+        ASSERT_TRUE(TextureSettings::ImageSizeHook);
+        TextureSettings::ImageSizeHook("any.jpg", width, height);
+        EXPECT_EQ(width, 256u >> (2 - quality)) << quality;
+        EXPECT_EQ(height, 64u >> (2 - quality)) << quality;
+        EXPECT_EQ(TextureSettings::TextureFilter,
+                  DWORD(quality == 2 ? D3DX_FILTER_TRIANGLE : D3DX_FILTER_POINT));
+
+        Scene& scene = *show.MainScene();
+        const auto material = [&](const char* name) {
+            return dynamic_cast<Material*>(scene.FindMaterial(name));
+        };
+        EXPECT_EQ(material("Pena 02")->Diffuse().TransformParameters().scrollV, -0.375f);
+        EXPECT_EQ(material("Pena 02")->Diffuse().TransformParameters().scaleU, 1.0f);
+        EXPECT_EQ(material("Waterfall01")->DiffuseAlpha().TransformParameters().scrollU,
+                  params.Get("Waterfall01DiffuseAlphaMapTransformX"));
+        EXPECT_EQ(material("Waterlight 02")->DiffuseAlpha().GetMapAlpha(), 77);
+
+        const auto geometry = [&](const char* name) {
+            return static_cast<GeomObject*>(scene.FindObject(name));
+        };
+        EXPECT_EQ(geometry("sky")->ZWrite(), DWORD(FALSE));
+        EXPECT_EQ(geometry("Water01")->ZWrite(), DWORD(TRUE));
+        for (const char* hidden : {"Waterfall04", "Sun01", "Pena01", "Pena02", "Water01"}) {
+            EXPECT_FALSE(geometry(hidden)->IsVisible()) << hidden;
+        }
+        EXPECT_TRUE(geometry("Waterfall0")->IsVisible());
+
+        ASSERT_NE(show.Flares(), nullptr);
+        const float factors[] = {20, 15, 30, 10, 60, 40, 17};
+        const float positions[] = {0.2885f, 0.3885f, 0.4535f, 0.545f, 0.72f, 0.85f, 1.0f};
+        ASSERT_EQ(show.Flares()->Flares().size(), 7u);
+        for (size_t i = 0; i < 7; ++i) {
+            EXPECT_EQ(show.Flares()->Flares()[i]->axisPosition, positions[i]) << i;
+            EXPECT_NEAR(show.Flares()->Flares()[i]->sprite.side,
+                        std::floor(show.GetScaleY() * 6.0f * factors[i]), 1.0f)
+                << i;
+        }
+        EXPECT_EQ(show.Flares()->SunElement().rotationFactor, 0.1f);
+        EXPECT_EQ(show.Flares()->SunElement().hideTime, 321u);
+
+        // Bold Tahoma, 20 design pixels high.
+        ASSERT_NE(show.ShowFont(), nullptr);
+        LOGFONTA font{};
+        ASSERT_EQ(show.ShowFont()->GetLogFont(&font), S_OK);
+        EXPECT_EQ(font.lfHeight, LONG(show.GetScaleY() * 20.0f));
+        EXPECT_EQ(font.lfWeight, LONG(FW_BOLD));
+        EXPECT_STREQ(font.lfFaceName, "Tahoma");
+        EXPECT_EQ(show.ShowFps(), quality);
+        EXPECT_EQ(show.Run(), 0);
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP while the scene loads: assembly stops after the
+// step it was in, the frame loop closes the show before its first frame, and
+// shutdown releases what was made.
+TEST_F(ShowAssemblyTest, ATerminationSignalDuringLoadingEndsTheRunBeforeAnyFrame) {
+    host::InstallStopSignals();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TestShow show(nullptr, 640, 480, 50);
+        std::raise(signal);
+        ASSERT_EQ(show.Create(nullptr), S_OK) << signal;
+        EXPECT_EQ(show.Run(), 0);
+        host::ClearStopRequest();
+        EXPECT_EQ(show.GetPresentedFrames(), 0u) << signal;
+        const std::vector<std::string> lines = show.log.Lines();
+        const auto logged = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_TRUE(logged("Loading stopped: the program was asked to end")) << signal;
+        EXPECT_FALSE(logged("Setting ponds...")) << signal;
+        EXPECT_TRUE(logged("Deleting resources complited")) << signal;
+        EXPECT_EQ(show.MainScene(), nullptr);
+    }
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::signal(signal, SIG_DFL);
+    }
 }
 
 } // namespace

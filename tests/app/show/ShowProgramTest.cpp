@@ -2,6 +2,7 @@
 // from the banner to the last line, and short runs with each water type,
 // without light maps, without sound and on the reduced-caps device, each
 // ending cleanly with a picture worth looking at.
+#include "app/Product.h"
 #include "tests/app/shell/ProgramRun.h"
 #include "tests/app/show/ShowSettings.h"
 
@@ -106,6 +107,31 @@ TEST_P(ShowVariant, EndsCleanlyWithAPicture) {
     ExpectAPicture(run);
     EXPECT_EQ(HasLineStarting(run.log, " Try to create EnvMap"), variant.reflection);
     EXPECT_EQ(run.log.back(), "Deleting resources complited");
+}
+
+// A hang-up or termination from outside ends the show as closing it does:
+// shutdown runs and the tuning table is written back.  The signal comes
+// during loading for a short delay, during the show for a long one.
+TEST(ShowProgram, TerminationSignalsEndTheRunCleanlyWithTheWriteBack) {
+    for (const char* signal : {"TERM", "HUP", "INT"}) {
+        for (const char* delay : {"0.5", "3"}) {
+            TestHome home;
+            SetRegistryText(HKEY_LOCAL_MACHINE, kProductKey, kLoadExternalControlFileValue, "1");
+            WriteWholeFile("values.txt", "CameraSpeed 0.5\n");
+            const ProgramResult result =
+                RunProgram(home, "--window 320x240 --fixed-step 40",
+                           std::string("timeout --preserve-status -s ") + signal + " " + delay);
+            const std::string where = std::string(signal) + " after " + delay + " s";
+            EXPECT_EQ(result.exitCode, 0) << where << "\n" << result.output;
+            const std::vector<std::string> log = LogLines(home);
+            ASSERT_FALSE(log.empty()) << where;
+            // A signal before the device exists skips the show altogether.
+            if (HasLineStarting(log, "Loading scene...")) {
+                EXPECT_EQ(log.back(), "Deleting resources complited") << where;
+            }
+            EXPECT_EQ(ReadWholeFile("values.txt").rfind("CameraSpeed 0.500000\n", 0), 0u) << where;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
