@@ -42,14 +42,6 @@ struct RunOptions {
     // per setting of the settings table, and --cameras for the two camera
     // switches.
     SettingOverrides settingOverrides;
-    // --window-id ID: draw into this window of the host (0: none).
-    uint64_t hostWindow = 0;
-    // --root: draw into the host's window, else the root window.
-    bool rootWindow = false;
-    // --max-fps N: at most N frames per second (0: no cap).
-    int maxFps = 0;
-    // --no-vsync clears it: presents do not wait for the vertical retrace.
-    bool vsync = true;
     // Arguments that are not options of this program.  Screensaver hosts pass
     // flags of their own, so these are reported and otherwise ignored.
     std::vector<std::string> ignored;
