@@ -5,7 +5,7 @@ VELMORA_PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libopenal1
   libjpeg-dev libfreetype-dev libboost-regex-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libx11-dev ffmpeg
+  xvfb xauth libx11-dev ffmpeg ccache
 )
 
 velmora_setup() {
