@@ -109,6 +109,12 @@ bool StartupSequence::Begin(ControlTable& controls, ControlTable::ChangeHook app
     host::ReplayEarlyLines();
     m_External = ExternalControlFileEnabled();
     LoadControlTable(controls, m_External);
+    if (m_External && controls.FileDamaged()) {
+        WriteLog(m_Log,
+                 "Control file %s can't be read whole; what can't be read is skipped and the "
+                 "file is kept as %s.damaged before the table is written back\n",
+                 kExternalControlFile, kExternalControlFile);
+    }
     // Live changes of a tuning number reach the application through this.
     controls.SetChangeHook(std::move(applyParameter));
     return true;
@@ -116,8 +122,10 @@ bool StartupSequence::Begin(ControlTable& controls, ControlTable::ChangeHook app
 
 void StartupSequence::End(const ControlTable& controls) {
     // Every name asked for during the run appears in the external file.
-    if (m_External) {
-        controls.Save(kExternalControlFile);
+    std::string error;
+    if (m_External && !controls.Save(kExternalControlFile, &error)) {
+        WriteLog(m_Log, "Control file %s not written back: %s\n", kExternalControlFile,
+                 error.c_str());
     }
     if (m_hMutex != nullptr) {
         ReleaseMutex(m_hMutex);

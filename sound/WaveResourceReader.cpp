@@ -21,28 +21,42 @@ WaveResourceReader::~WaveResourceReader() {
 }
 
 HRESULT WaveResourceReader::Open(int resourceId, const char* fileName) {
-    Close();
-    m_format.clear();
-    m_ckData = MMCKINFO{};
-    m_ckRiff = MMCKINFO{};
-    m_remaining = 0;
-
     const HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(resourceId), "WAVFILE");
     if (resource) {
         const HGLOBAL data = LoadResource(nullptr, resource);
-        const DWORD size = SizeofResource(nullptr, resource);
-        void* bytes = data ? LockResource(data) : nullptr;
-        if (!bytes || size > 0x7FFFFFFF) {
+        const void* bytes = data ? LockResource(data) : nullptr;
+        if (!bytes) {
             return E_FAIL;
         }
-        MMIOINFO info{};
-        info.fccIOProc = FOURCC_MEM;
-        info.pchBuffer = static_cast<HPSTR>(bytes);
-        info.cchBuffer = static_cast<LONG>(size);
-        m_hmmio = mmioOpenA(nullptr, &info, MMIO_ALLOCBUF | MMIO_READ);
-    } else if (fileName && *fileName) {
+        return OpenMemory(bytes, SizeofResource(nullptr, resource));
+    }
+    Close();
+    m_format.clear();
+    if (fileName && *fileName) {
         m_hmmio = mmioOpenA(const_cast<LPSTR>(fileName), nullptr, MMIO_ALLOCBUF | MMIO_READ);
     }
+    return Start();
+}
+
+HRESULT WaveResourceReader::OpenMemory(const void* bytes, DWORD size) {
+    Close();
+    m_format.clear();
+    if (!bytes || size > 0x7FFFFFFF) {
+        return E_FAIL;
+    }
+    MMIOINFO info{};
+    info.fccIOProc = FOURCC_MEM;
+    // Read-only use: the memory procedure never writes through the buffer.
+    info.pchBuffer = static_cast<HPSTR>(const_cast<void*>(bytes));
+    info.cchBuffer = static_cast<LONG>(size);
+    m_hmmio = mmioOpenA(nullptr, &info, MMIO_ALLOCBUF | MMIO_READ);
+    return Start();
+}
+
+HRESULT WaveResourceReader::Start() {
+    m_ckData = MMCKINFO{};
+    m_ckRiff = MMCKINFO{};
+    m_remaining = 0;
     if (!m_hmmio) {
         return E_FAIL;
     }

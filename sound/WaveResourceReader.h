@@ -18,6 +18,8 @@ public:
     // E_FAIL when neither the resource nor the file exists or the data is not
     // a well-formed WAVE.
     HRESULT Open(int resourceId, const char* fileName) override;
+    // Reads a WAVE held in memory, which must outlive the reader.
+    HRESULT OpenMemory(const void* bytes, DWORD size);
     // Moves to the start of the "data" chunk; E_FAIL when it is missing or
     // runs past the RIFF chunk or the end of the data.
     HRESULT Reset() override;
@@ -29,6 +31,8 @@ public:
     const WAVEFORMATEX* Format() const override;
 
 private:
+    // Reads the format and finds the data chunk of the opened stream.
+    HRESULT Start();
     HRESULT ReadFormat();
 
     std::vector<BYTE> m_format;

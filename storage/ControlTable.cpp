@@ -1,68 +1,29 @@
 #include "storage/ControlTable.h"
 
+#include <host/files.h>
 #include <windows.h>
 
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
 const char* const kControlResourceType = "CONTROLFILE";
-
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string_view SkipSpace(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) {
-        ++i;
-    }
-    return text.substr(i);
-}
-
-// "%s %f" on one line: a name without white space, then a number.
-bool ParseLine(std::string_view line, ControlEntry& entry) {
-    line = SkipSpace(line);
-    std::size_t nameEnd = 0;
-    while (nameEnd < line.size() && !IsSpace(line[nameEnd])) {
-        ++nameEnd;
-    }
-    if (nameEnd == 0) {
-        return false;
-    }
-    std::string number(SkipSpace(line.substr(nameEnd)));
-    char* end = nullptr;
-    float value = std::strtof(number.c_str(), &end);
-    if (end == number.c_str()) {
-        return false;
-    }
-    entry.name.assign(line.substr(0, nameEnd));
-    entry.value = value;
-    return true;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// Far above any real table (a few kilobytes); a larger file is not one.
+constexpr std::size_t kMaxControlFileBytes = 16 << 20;
 
 } // namespace
 
 bool ControlTable::LoadFile(const char* fileName) {
-    FilePtr file(std::fopen(fileName, "r"));
-    if (!file) {
+    std::string text;
+    if (!host::ReadRegularFile(fileName, text, kMaxControlFileBytes)) {
+        // Something is there that can't be read as a table: keep it aside
+        // rather than write over it.
+        std::error_code ignored;
+        m_FileDamaged = std::filesystem::exists(fileName, ignored);
         return false;
     }
-    std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0) {
-        text.append(chunk, got);
-    }
-    LoadText(text);
+    m_FileDamaged = ParseControlText(text, m_Entries) > 0;
     return true;
 }
 
@@ -82,18 +43,7 @@ bool ControlTable::LoadResource(int id) {
 }
 
 void ControlTable::LoadText(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t lineEnd = text.find('\n');
-        std::string_view line = text.substr(0, lineEnd);
-        ControlEntry entry;
-        if (ParseLine(line, entry)) {
-            m_Entries.push_back(std::move(entry));
-        }
-        if (lineEnd == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(lineEnd + 1);
-    }
+    ParseControlText(text, m_Entries);
 }
 
 float& ControlTable::Get(std::string_view name) {
@@ -106,19 +56,18 @@ float& ControlTable::Get(std::string_view name) {
     return m_Entries.back().value;
 }
 
-bool ControlTable::Save(const char* fileName) const {
-    FilePtr file(std::fopen(fileName, "w"));
-    if (!file) {
-        return false;
-    }
-    bool written = true;
-    for (const ControlEntry& entry : m_Entries) {
-        if (std::fprintf(file.get(), "%s %f\n", entry.name.c_str(), double(entry.value)) < 0) {
-            written = false;
+bool ControlTable::Save(const char* fileName, std::string* error) const {
+    if (m_FileDamaged) {
+        if (!host::MoveAside(fileName, ".damaged")) {
+            if (error) {
+                *error =
+                    std::string("can't keep ") + fileName + " aside as " + fileName + ".damaged";
+            }
+            return false;
         }
+        m_FileDamaged = false;
     }
-    // A full disk shows up at the latest when the buffered rest is written.
-    return std::fclose(file.release()) == 0 && written;
+    return host::WriteFileAtomically(fileName, FormatControlText(m_Entries), error);
 }
 
 void ControlTable::NotifyChanged(const std::string& name) const {

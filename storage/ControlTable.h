@@ -3,16 +3,13 @@
 // lists every name the program asked for.
 #pragma once
 
+#include "storage/ControlText.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct ControlEntry {
-    std::string name;
-    float value = 0.0f;
-};
 
 class ControlTable {
 public:
@@ -23,7 +20,8 @@ public:
     static constexpr int kDefaultResourceId = 121;
 
     // Appends the entries of a text file ("name value" per line); false when it
-    // cannot be opened.
+    // is absent or not a regular file.  Lines it can't read are skipped, and the
+    // file then counts as damaged (FileDamaged).
     bool LoadFile(const char* fileName);
     // Appends the entries of resource (id, "CONTROLFILE"); false when absent.
     bool LoadResource(int id);
@@ -35,9 +33,13 @@ public:
     // The reference stays valid until the next append.
     float& Get(std::string_view name);
 
-    // Writes every entry as "%s %f\n" in table order; false when the file cannot
-    // be created or written.
-    bool Save(const char* fileName) const;
+    // Writes every entry as "%s %f\n" in table order, replacing the file whole
+    // or not at all; false (and why in error) when it cannot be written.  A file
+    // that loaded as damaged is first kept aside as "<file>.damaged".
+    bool Save(const char* fileName, std::string* error = nullptr) const;
+
+    // True when the last LoadFile skipped lines it could not read.
+    bool FileDamaged() const { return m_FileDamaged; }
 
     const std::vector<ControlEntry>& Entries() const { return m_Entries; }
     // Sets the value of the entry at index; nothing outside the table.
@@ -61,4 +63,5 @@ private:
     int32_t m_CurrentIndex = 0;
     float m_Step = 1.0f;
     ChangeHook m_ChangeHook;
+    mutable bool m_FileDamaged = false;
 };

@@ -1,5 +1,6 @@
 #include "storage/ErrorReport.h"
 
+#include <host/files.h>
 #include <host/paths.h>
 
 #include <cstdio>
@@ -26,17 +27,6 @@ INT_PTR CALLBACK ErrorReportDialogProc(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
 }
 
-bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
-    // "x": never overwrite a file that is already there.
-    std::FILE* file = std::fopen(path.c_str(), "wx");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 std::string FormatErrorReport(const std::string& body) {
@@ -60,20 +50,12 @@ std::string WriteErrorReportFile(const std::string& directory, const std::string
             name += "-" + std::to_string(attempt);
         }
         fs::path final = fs::path(directory) / (name + ".txt");
-        fs::path partial = fs::path(directory) / (name + ".txt.part");
         std::error_code error;
-        if (fs::exists(final, error) || fs::exists(partial, error)) {
+        if (fs::exists(final, error)) {
             continue;
         }
-        // Written beside its final name and renamed when complete, so a report
-        // file is either whole or absent.
-        if (!WriteWhole(partial, text)) {
-            fs::remove(partial, error);
-            return std::string();
-        }
-        fs::rename(partial, final, error);
-        if (error) {
-            fs::remove(partial, error);
+        // A report file is either whole or absent.
+        if (!host::WriteFileAtomically(final.string(), text)) {
             return std::string();
         }
         return final.string();
@@ -97,6 +79,8 @@ void ShowErrorReport(HWND owner, const char* /*message*/, ILog& log) {
             std::fprintf(stderr, "Error report written to %s\n", path.c_str());
             answerText = "Error report written to " + path;
         } else {
+            std::fprintf(stderr, "Error report could not be written to %s\n",
+                         host::StateDir().c_str());
             answerText = "The error report could not be written to " + host::StateDir();
         }
         MessageBoxA(owner, answerText.c_str(), "Error", MB_OK | MB_ICONINFORMATION);

@@ -1,5 +1,7 @@
 #include "storage/FileStorage.h"
 
+#include <host/files.h>
+
 #include <cstring>
 
 namespace {
@@ -20,7 +22,8 @@ void FileStorage::OpenFile(const char* name) {
     if (name == nullptr || name[0] == '\0') {
         throw ErrorReadFromFile{};
     }
-    std::FILE* file = std::fopen(name, "rb");
+    // Only a regular file: a FIFO or a device would block or never end.
+    std::FILE* file = host::OpenRegularFile(name);
     if (file == nullptr) {
         throw ErrorReadFromFile{};
     }

@@ -24,4 +24,11 @@ public:
     // The bytes of the "BMP" record of that name, valid while the scene file
     // is open; none when the record is absent or unreadable.
     virtual std::optional<std::span<const BYTE>> ImageRecord(const std::string& imageName) = 0;
+    // Whether that image may become a texture of width × height (as the slot
+    // asks, before the device's limits): false, with a log line, for an image
+    // the device can't hold or one past what the file may decode to.
+    virtual bool AdmitImage(const std::string& /*imageName*/, std::span<const BYTE> /*image*/,
+                            UINT /*width*/, UINT /*height*/) {
+        return true;
+    }
 };

@@ -92,6 +92,11 @@ public:
     // The bytes of an image record of the file being loaded; none outside a
     // load or when the record is absent.
     std::optional<std::span<const BYTE>> ImageRecord(const std::string& image) override;
+    // Refuses images larger than the device's largest texture and, once the
+    // images of the file being loaded need more memory than its size allows
+    // (SceneImageBudget.cpp), every further one.
+    bool AdmitImage(const std::string& image, std::span<const BYTE> bytes, UINT width,
+                    UINT height) override;
 
     void SetActiveCamera(SceneCamera* camera) { m_activeCamera = camera; }
     SceneCamera* ActiveCamera() const { return m_activeCamera; }
@@ -124,6 +129,7 @@ public:
     const std::map<std::string, SceneObject*>& Objects() const { return m_objects; }
 
 private:
+    void StartImageBudget(uint64_t fileSize);
     void UpdateNode(SceneObject& node);
     void RenumberLights();
     void SetUpLights(IDirect3DDevice8* device);
@@ -152,4 +158,8 @@ private:
     D3DCOLOR m_ambient = 0;
     MaterialBuilder m_materialBuilder;
     SceneFile* m_loadingFile = nullptr;
+    // Bytes the images of the file being loaded may still take, decoded and
+    // as textures.
+    uint64_t m_imageBudget = 0;
+    bool m_imageBudgetLogged = false;
 };

@@ -2,6 +2,14 @@
 
 #include "Engine/GeomEngine/MalformedRecord.h"
 
+namespace {
+
+// How many times the source's size the records read from it may add up to.
+constexpr uint64_t kMaxFetchFactor = 2;
+constexpr uint64_t kFetchSlack = 1 << 20;
+
+} // namespace
+
 SceneFile::SceneFile() = default;
 SceneFile::~SceneFile() = default;
 
@@ -9,6 +17,8 @@ void SceneFile::Reset() {
     m_source.reset();
     m_records.clear();
     m_duplicates.clear();
+    m_blocks.clear();
+    m_fetchedBytes = 0;
     m_sourceSize = 0;
     m_tocLength = 0;
     m_tocUnused = 0;
@@ -72,8 +82,21 @@ void SceneFile::Fetch(Record& record) {
     if (m_source->UsesHighOffset()) {
         offset |= static_cast<uint64_t>(record.entry.offsetHigh) << 32;
     }
-    m_source->ReadBlock(record.buffer, offset);
-    record.reader = RecordReader(record.buffer);
+    auto& block = m_blocks[offset];
+    if (!block) {
+        auto buffer = std::make_shared<std::vector<BYTE>>();
+        m_source->ReadBlock(*buffer, offset);
+        // Records of a well-formed file do not overlap, so their blocks add up
+        // to less than the source.
+        if (m_fetchedBytes + buffer->size() > kMaxFetchFactor * m_sourceSize + kFetchSlack) {
+            m_blocks.erase(offset);
+            throw MalformedRecord("records overlap: more bytes read than the file holds");
+        }
+        m_fetchedBytes += buffer->size();
+        block = std::move(buffer);
+    }
+    record.buffer = block;
+    record.reader = RecordReader(*record.buffer);
     record.loaded = true;
 }
 

@@ -67,7 +67,8 @@ private:
     struct Record {
         Entry entry;
         bool loaded = false;
-        std::vector<BYTE> buffer;
+        // Shared by every entry that points at the same block.
+        std::shared_ptr<const std::vector<BYTE>> buffer;
         RecordReader reader;
     };
 
@@ -82,4 +83,9 @@ private:
     DWORD m_tocLength = 0;
     size_t m_tocUnused = 0;
     std::vector<Key> m_duplicates;
+    // Blocks read so far by offset, and their total size: entries that alias a
+    // block share it, and blocks that overlap can't add up to more than a few
+    // times the source.
+    std::map<uint64_t, std::shared_ptr<const std::vector<BYTE>>> m_blocks;
+    uint64_t m_fetchedBytes = 0;
 };

@@ -15,7 +15,8 @@ inline constexpr const char* kBackgroundSceneFileName = "velmora2.sss";
 inline constexpr int kBackgroundSceneResourceId = 102;
 
 // Opens the file; when that fails, the resource "SSSFILE" with that id.  Null
-// when neither opens.  A source that opens but whose table of contents cannot
-// be read is logged before the next one is tried; a missing file or resource
-// is not logged.
+// when neither opens.  A file whose table of contents or any record cannot be
+// read is damaged: one log line, and the resource takes over.  A resource
+// whose table of contents cannot be read is logged; a missing file or resource
+// is not.
 std::unique_ptr<SceneFile> OpenSceneFile(const std::string& fileName, int resourceId, ILog& log);

@@ -6,6 +6,7 @@
 
 #include "Engine/GeomEngine/SceneRecordLoader.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ struct SceneLinks {
     std::vector<Exclusion> exclusions;
 };
 
+// Most levels of objects below the scene root; deeper links are cut.
+inline constexpr size_t kMaxSceneDepth = 64;
+
 // A parent link that would close a cycle (an object that is its own ancestor)
-// is dropped with a log line, and that object goes under the scene root.
+// is dropped with a log line, and that object goes under the scene root; so
+// are links that would hang an object more than kMaxSceneDepth levels deep
+// (one log line for all of them).  Linear in the number of objects.
 SceneLinks ResolveSceneLinks(const SceneObjectRecords& records, ILog& log);

@@ -30,6 +30,7 @@ bool Scene::Load(std::unique_ptr<SceneFile> file) {
         return false;
     }
     m_loadingFile = file.get();
+    StartImageBudget(file->SourceSize());
     const SceneObjectRecords records = ReadSceneObjects(*file, g_Log);
     const SceneLinks links = ResolveSceneLinks(records, g_Log);
 

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The object records of one file may decode to this many times its size.
+constexpr uint64_t kObjectDecodeFactor = 2;
+constexpr uint64_t kObjectDecodeSlack = 1 << 20;
+
 void LogSkipped(ILog& log, const std::string& name, const std::string& type,
                 const MalformedRecord& problem) {
     WriteLog(log, "Error: Scene record \"%s\" (%s) skipped: %s\n", name.c_str(), type.c_str(),
@@ -49,13 +53,41 @@ const ObjectHeader& RecordHeader(const SceneObjectRecord& record) {
 
 SceneObjectRecords ReadSceneObjects(SceneFile& file, ILog& log) {
     SceneObjectRecords records;
+    // Each record decoded once adds up to less than the file; entries that
+    // alias one record would decode it again for every alias.
+    uint64_t budget = kObjectDecodeFactor * file.SourceSize() + kObjectDecodeSlack;
+    bool overBudgetLogged = false;
+    auto admit = [&](const SceneFile::Entry& entry) {
+        const RecordReader* record = file.GetRecord(entry.name, entry.type);
+        const uint64_t size = record ? record->Payload().size() : 0;
+        if (size > budget) {
+            if (!overBudgetLogged) {
+                WriteLog(log,
+                         "Error: Scene objects decode to more than %llu bytes; \"%s\" and the "
+                         "objects after it are skipped\n",
+                         static_cast<unsigned long long>(kObjectDecodeFactor * file.SourceSize() +
+                                                         kObjectDecodeSlack),
+                         entry.name.c_str());
+                overBudgetLogged = true;
+            }
+            return false;
+        }
+        budget -= size;
+        return true;
+    };
     for (const SceneFile::Entry& entry : file.Entries()) {
         if (entry.type == RecordType::GeomObject) {
-            Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeGeomObject, log));
+            if (admit(entry)) {
+                Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeGeomObject, log));
+            }
         } else if (entry.type == RecordType::Camera) {
-            Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeCamera, log));
+            if (admit(entry)) {
+                Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeCamera, log));
+            }
         } else if (entry.type == RecordType::Light) {
-            Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeLight, log));
+            if (admit(entry)) {
+                Keep(records, ReadRecord(file, entry.name, entry.type, &DecodeLight, log));
+            }
         } else if (entry.type == RecordType::Environment) {
             auto environment = ReadRecord(file, entry.name, entry.type, &DecodeEnvironment, log);
             if (environment) {

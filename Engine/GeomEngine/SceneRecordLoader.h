@@ -36,7 +36,9 @@ const std::string& RecordName(const SceneObjectRecord& record);
 const ObjectHeader& RecordHeader(const SceneObjectRecord& record);
 
 // Walks the entries in key order and decodes every object and environment
-// record; other types are left for on-demand reading.
+// record; other types are left for on-demand reading.  Together they decode to
+// at most about twice the file's size: records that aliases would decode again
+// beyond that are skipped, with one log line.
 SceneObjectRecords ReadSceneObjects(SceneFile& file, ILog& log);
 
 // The "M" record of that name; none when it is absent (silently) or malformed

@@ -2,6 +2,8 @@
 
 #include "Engine/GeomEngine/Mesh.h"
 #include "Engine/GeomEngine/VertexPool.h"
+#include "storage/ProcessLog.h"
+#include "storage/WriteLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,24 +48,36 @@ UINT SharedIndexBuffer::LiveMeshes() {
 
 void SharedIndexBuffer::Place(Mesh& mesh, IDirect3DDevice8* device) {
     const UINT count = mesh.IndexCount();
-    UINT total = 0;
-    UINT used = 0;
+    // Sizes in 64 bits: no sum of meshes can wrap around.
+    uint64_t total = 0;
+    uint64_t used = 0;
+    bool pooled = false;
     ForEachPooledMesh([&](const Mesh& other) {
         total += other.IndexCount();
+        pooled = pooled || &other == &mesh;
         // The free tail starts after the last index a live mesh uses.
         if (&other != &mesh && other.HasIndexPlacement()) {
-            used = std::max(used, other.StartIndex() + other.IndexCount());
+            used = std::max<uint64_t>(used, uint64_t{other.StartIndex()} + other.IndexCount());
         }
     });
+    // A mesh its vertex pool turned away is not drawn: it takes no indices.
+    if (!pooled) {
+        return;
+    }
+    if (2 * total + kSlackBytes > kMaxBufferBytes) {
+        Mesh::LogError(Mesh::kIndexCreateLine);
+        WriteLog(g_Log, "Error: index buffer would exceed %u bytes\n", unsigned(kMaxBufferBytes));
+        return;
+    }
 
     if (g_indexBuffer != nullptr) {
         D3DINDEXBUFFER_DESC desc{};
         if (SUCCEEDED(g_indexBuffer->GetDesc(&desc)) && desc.Size >= 2 * (used + count)) {
             BYTE* data = nullptr;
-            if (FAILED(g_indexBuffer->Lock(2 * used, 2 * count, &data, 0))) {
+            if (FAILED(g_indexBuffer->Lock(static_cast<UINT>(2 * used), 2 * count, &data, 0))) {
                 return;
             }
-            mesh.SetIndexPlacement(used);
+            mesh.SetIndexPlacement(static_cast<UINT>(used));
             std::memcpy(data, mesh.Indices().data(), 2 * static_cast<size_t>(count));
             g_indexBuffer->Unlock();
             return;
@@ -72,13 +86,14 @@ void SharedIndexBuffer::Place(Mesh& mesh, IDirect3DDevice8* device) {
 
     // Made and filled before the old buffer goes: a failure keeps the old one.
     IDirect3DIndexBuffer8* buffer = nullptr;
-    if (FAILED(device->CreateIndexBuffer(2 * total + kSlackBytes, 0, D3DFMT_INDEX16,
-                                         D3DPOOL_MANAGED, &buffer))) {
+    const UINT need = static_cast<UINT>(2 * total);
+    if (FAILED(device->CreateIndexBuffer(need + kSlackBytes, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                         &buffer))) {
         Mesh::LogError(Mesh::kIndexCreateLine);
         return;
     }
     BYTE* data = nullptr;
-    if (FAILED(buffer->Lock(0, 2 * total, &data, 0))) {
+    if (FAILED(buffer->Lock(0, need, &data, 0))) {
         buffer->Release();
         return;
     }

@@ -5,12 +5,16 @@
 
 #include <d3d8.h>
 
+#include <cstdint>
+
 class Mesh;
 
 class SharedIndexBuffer {
 public:
     // Bytes added beyond the need whenever the buffer is (re)created.
     static constexpr UINT kSlackBytes = 64000;
+    // Largest index buffer it makes; a mesh that would need more is not drawn.
+    static constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
 
     // Places the mesh's indices (the mesh is already in its vertex pool):
     // into the free tail when they fit, else into a new buffer that takes the

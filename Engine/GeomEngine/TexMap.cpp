@@ -98,10 +98,9 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
     if (!image)
         return nullptr;
 
-    const std::vector<BYTE> bytes(image->begin(), image->end());
     IDirect3DTexture8* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        device, bytes.data(), static_cast<UINT>(bytes.size()), width, height, 1, 0, format,
+        device, image->data(), static_cast<UINT>(image->size()), width, height, 1, 0, format,
         D3DPOOL_MANAGED, TextureSettings::TextureFilter, D3DX_DEFAULT, 0, nullptr, nullptr,
         &texture);
     if (FAILED(hr) || !texture) {
@@ -165,8 +164,10 @@ void TexMap::Read(const TextureSlotRecord& slot, MaterialContext& context) {
             TextureSettings::ImageSizeHook(frame.imageName, width, height);
         IDirect3DTexture8* texture = context.FindTexture(frame.imageName, Kind());
         if (!texture) {
-            texture = CreateTexture(device, context.ImageRecord(frame.imageName), width, height,
-                                    frame.imageName);
+            const std::optional<std::span<const BYTE>> image = context.ImageRecord(frame.imageName);
+            if (image && !context.AdmitImage(frame.imageName, *image, width, height))
+                continue;
+            texture = CreateTexture(device, image, width, height, frame.imageName);
             if (!texture)
                 continue;
             context.AddTexture(frame.imageName, Kind(), texture);

@@ -1,6 +1,8 @@
 #include "Engine/GeomEngine/VertexPool.h"
 
 #include "Engine/GeomEngine/Mesh.h"
+#include "storage/ProcessLog.h"
+#include "storage/WriteLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,26 +22,38 @@ VertexPool* VertexPool::Find(DWORD fvf) {
 }
 
 void VertexPool::Place(Mesh& mesh, IDirect3DDevice8* device) {
-    m_meshes.push_back(&mesh);
     const UINT size = mesh.VertexSize();
     const UINT count = mesh.VertexCount();
+    uint64_t total = count;
+    for (const Mesh* other : m_meshes) {
+        total += other->VertexCount();
+    }
+    if (total * size + kSlackBytes > kMaxPoolBytes) {
+        // Sizes are worked out in 64 bits: no sum of meshes can wrap around.
+        Mesh::LogError(Mesh::kVertexCreateLine);
+        WriteLog(g_Log, "Error: vertex pool of FVF 0x%x would exceed %u bytes\n",
+                 unsigned(mesh.Fvf()), unsigned(kMaxPoolBytes));
+        return;
+    }
+    m_meshes.push_back(&mesh);
 
     if (m_buffer != nullptr) {
         // The free tail starts after the last vertex any live mesh uses, so a
         // mesh destroyed earlier never lets a new one overwrite a live one.
-        UINT used = 0;
+        uint64_t used = 0;
         for (const Mesh* other : m_meshes) {
             if (other != &mesh && other->VertexBuffer() == m_buffer) {
-                used = std::max(used, other->BaseVertex() + other->VertexCount());
+                used =
+                    std::max<uint64_t>(used, uint64_t{other->BaseVertex()} + other->VertexCount());
             }
         }
         D3DVERTEXBUFFER_DESC desc{};
         if (SUCCEEDED(m_buffer->GetDesc(&desc)) && desc.Size >= (used + count) * size) {
             BYTE* data = nullptr;
-            if (FAILED(m_buffer->Lock(used * size, count * size, &data, 0))) {
+            if (FAILED(m_buffer->Lock(static_cast<UINT>(used * size), count * size, &data, 0))) {
                 return;
             }
-            mesh.SetVertexPlacement(m_buffer, used);
+            mesh.SetVertexPlacement(m_buffer, static_cast<UINT>(used));
             std::memcpy(data, mesh.Vertices().data(), static_cast<size_t>(count) * size);
             m_buffer->Unlock();
             return;
@@ -49,11 +63,12 @@ void VertexPool::Place(Mesh& mesh, IDirect3DDevice8* device) {
 }
 
 void VertexPool::Rebuild(DWORD fvf, UINT vertexSize, IDirect3DDevice8* device) {
-    UINT total = 0;
+    uint64_t total = 0;
     for (const Mesh* mesh : m_meshes) {
         total += mesh->VertexCount();
     }
-    const UINT need = total * vertexSize;
+    // Below kMaxPoolBytes: Place admits no mesh past it.
+    const UINT need = static_cast<UINT>(total * vertexSize);
 
     // The new buffer is made and filled before the old one goes, so a failure
     // leaves every mesh drawing from the buffer it had.

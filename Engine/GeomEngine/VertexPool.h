@@ -4,6 +4,8 @@
 
 #include <d3d8.h>
 
+#include <cstdint>
+
 #include <map>
 #include <vector>
 
@@ -13,6 +15,9 @@ class VertexPool {
 public:
     // Bytes added beyond the need whenever a buffer is (re)created.
     static constexpr UINT kSlackBytes = 640000;
+    // Largest vertex buffer a pool makes; a mesh that would need more is left
+    // out of the pool (and not drawn) with a log line.
+    static constexpr uint64_t kMaxPoolBytes = 0x7FFFFFFF;
 
     // The pool of that format, created empty when absent.
     static VertexPool& ForFvf(DWORD fvf);

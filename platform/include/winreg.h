@@ -3,8 +3,9 @@
 // compare without regard to case; sub-keys enumerate in name order, values in
 // the order they were created.  Every change is written at once, atomically
 // (temp file + rename), after re-reading the file if another process changed
-// it.  A damaged file is logged once and read as empty; it is moved aside to
-// "<name>.reg.damaged" before the first write replaces it.
+// it.  A damaged file is logged once and read without the lines it can't
+// read; it is moved aside to "<name>.reg.damaged" before the first write
+// replaces it.  Keys nest at most 64 levels below a root.
 #pragma once
 
 #include "wintypes.h"

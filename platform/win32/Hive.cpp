@@ -2,14 +2,12 @@
 
 #include "RegText.h"
 
+#include <host/files.h>
 #include <host/log_sink.h>
 #include <host/paths.h>
 #include <host/registry.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -18,47 +16,12 @@ namespace win32 {
 
 namespace {
 
-constexpr off_t kMaxHiveSize = 64 << 20;
+constexpr size_t kMaxHiveSize = 64 << 20;
 
-std::string DamagedNotice(const std::string& path, const std::string& why) {
-    return "Registry file " + path + " " + why + "; it is read as empty and kept as " + path +
+std::string DamagedNotice(const std::string& path, const std::string& why,
+                          const std::string& consequence) {
+    return "Registry file " + path + " " + why + "; " + consequence + " and it is kept as " + path +
            ".damaged when the registry is next written\n";
-}
-
-bool ReadWhole(int fd, std::string& out) {
-    char buf[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > static_cast<size_t>(kMaxHiveSize)) {
-            errno = EFBIG;
-            return false;
-        }
-    }
-}
-
-bool WriteWhole(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -98,45 +61,23 @@ void Hive::Load() {
     if (!stamp_.exists) {
         return;
     }
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     std::string text;
-    if (fd < 0 || !ReadWhole(fd, text)) {
-        int err = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (err == ENOENT) {
-            return;
+    std::string why;
+    if (!host::ReadRegularFile(path_, text, kMaxHiveSize, &why)) {
+        if (!StampOf(path_).exists) {
+            return; // removed since it was looked at
         }
         damaged_ = true;
-        host::LogLine(
-            DamagedNotice(path_, std::string("can't be read (") + std::strerror(err) + ")")
-                .c_str());
+        host::LogLine(DamagedNotice(path_, why, "it is read as empty").c_str());
         return;
     }
-    ::close(fd);
     RegParseResult result = ParseRegText(text, rootName_, root_);
     if (!result.ok) {
         damaged_ = true;
-        host::LogLine(
-            DamagedNotice(path_, "is damaged at line " + std::to_string(result.line)).c_str());
+        host::LogLine(DamagedNotice(path_, "is damaged at line " + std::to_string(result.line),
+                                    "the lines that can't be read are skipped")
+                          .c_str());
     }
-}
-
-bool Hive::MoveDamagedAside() {
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0) {
-        return errno == ENOENT;
-    }
-    for (int n = 0; n < 1000; ++n) {
-        std::string backup =
-            path_ + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (::lstat(backup.c_str(), &st) == 0) {
-            continue;
-        }
-        return ::rename(path_.c_str(), backup.c_str()) == 0;
-    }
-    return false;
 }
 
 bool Hive::Commit(RegKey newRoot) {
@@ -144,29 +85,16 @@ bool Hive::Commit(RegKey newRoot) {
     if (!host::CreateDirectories(folder)) {
         return false;
     }
-    if (damaged_ && !MoveDamagedAside()) {
+    if (damaged_ && !host::MoveAside(path_, ".damaged")) {
         return false;
     }
     damaged_ = false;
-    std::string text = FormatRegText(newRoot, rootName_);
-    std::string tmpl = path_ + ".tmp-XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteWhole(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmpl.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmpl.c_str());
+    std::string why;
+    if (!host::WriteFileAtomically(path_, FormatRegText(newRoot, rootName_), &why)) {
+        host::LogLine(("Registry file " + why + "\n").c_str());
         // The file is as it was before: read it again on the next call.
         loaded_ = false;
         return false;
-    }
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
     root_ = std::move(newRoot);
     stamp_ = StampOf(path_);

@@ -18,8 +18,9 @@ public:
     const std::string& FilePath() const { return path_; }
 
     // Reads the file again when it changed on disk since it was last read or
-    // written (another process may have written it).  A damaged or unreadable
-    // file is logged once and read as empty.
+    // written (another process may have written it).  An unreadable file (or
+    // one that is not a regular file) is logged once and read as empty; a
+    // damaged one is logged once and read without the lines it can't read.
     void Refresh();
     RegKey& Root() { return root_; }
     // Makes newRoot the content: writes it to a temporary file and renames that
@@ -40,7 +41,6 @@ private:
     };
     static Stamp StampOf(const std::string& path);
     void Load();
-    bool MoveDamagedAside();
 
     std::string rootName_;
     std::string path_;

@@ -2,6 +2,7 @@
 
 #include <winreg.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -11,6 +12,8 @@ namespace win32 {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// What the registry editor of the other host family exports (as UTF-16).
+constexpr std::string_view kHeaderVersion5 = "Windows Registry Editor Version 5.00";
 constexpr size_t kMaxKeyNameLength = 255;
 constexpr size_t kWrapColumn = 76;
 
@@ -191,33 +194,115 @@ std::optional<ParsedValue> ParseValueLine(std::string_view s) {
     return v;
 }
 
-// Resolves "[ROOT\a\b]" to the key, creating the keys on the way.
+// Resolves "[ROOT\a\b]" to the key, creating the keys on the way; nullptr
+// (and nothing created) for a bad name or a path deeper than kMaxKeyDepth.
 RegKey* ParseSection(std::string_view s, std::string_view rootName, RegKey& root) {
     if (s.size() < 2 || s.back() != ']') {
         return nullptr;
     }
     std::string_view path = s.substr(1, s.size() - 2);
-    RegKey* key = &root;
-    bool first = true;
+    std::vector<std::string_view> parts;
     while (true) {
         size_t cut = path.find('\\');
-        std::string_view part = path.substr(0, cut);
-        if (first) {
-            if (!NamesEqual(part, rootName)) {
-                return nullptr;
-            }
-            first = false;
-        } else {
-            if (part.empty() || part.size() > kMaxKeyNameLength || !IsStorableName(part)) {
-                return nullptr;
-            }
-            key = &key->SubkeyOrCreate(part);
+        parts.push_back(path.substr(0, cut));
+        if (parts.size() > kMaxKeyDepth + 1) {
+            return nullptr;
         }
         if (cut == std::string_view::npos) {
-            return key;
+            break;
         }
         path.remove_prefix(cut + 1);
     }
+    if (!NamesEqual(parts.front(), rootName)) {
+        return nullptr;
+    }
+    for (size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].empty() || parts[i].size() > kMaxKeyNameLength || !IsStorableName(parts[i])) {
+            return nullptr;
+        }
+    }
+    RegKey* key = &root;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        key = &key->SubkeyOrCreate(parts[i]);
+    }
+    return key;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// UTF-16 text (after its byte-order mark) as UTF-8; unpaired surrogates and
+// an odd last byte become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    auto unit = [&](size_t i) {
+        auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
+        auto hi = static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]);
+        return static_cast<uint32_t>(hi << 8 | lo);
+    };
+    constexpr uint32_t kReplacement = 0xFFFD;
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        uint32_t code = unit(i);
+        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
+            uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                code = kReplacement;
+            }
+        } else if (code >= 0xD800 && code < 0xE000) {
+            code = kReplacement;
+        }
+        AppendUtf8(out, code);
+    }
+    if (i < bytes.size()) {
+        AppendUtf8(out, kReplacement);
+    }
+    return out;
+}
+
+// The text as UTF-8 without a byte-order mark: UTF-16 (either byte order, with
+// its mark) is converted, a UTF-8 mark dropped, anything else kept as it is.
+std::string_view DecodeText(std::string_view text, std::string& converted) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        converted = Utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        return converted;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return text;
+}
+
+// Takes one physical line off the front of text; \r\n, \n and \r all end one.
+std::string_view TakePhysicalLine(std::string_view& text) {
+    size_t end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    if (end == std::string_view::npos) {
+        text = std::string_view();
+    } else {
+        bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        text.remove_prefix(end + (crlf ? 2 : 1));
+    }
+    return line;
 }
 
 bool IsQuotable(const std::vector<BYTE>& data) {
@@ -282,16 +367,29 @@ void AppendValue(std::string& out, const RegValue& v) {
     out.push_back('\n');
 }
 
-void AppendKey(std::string& out, const RegKey& key, const std::string& path, bool isRoot) {
-    if (!isRoot || !key.values.empty()) {
-        out += "[" + path + "]\n";
-        for (const RegValue& v : key.values) {
-            AppendValue(out, v);
+// Keys in depth-first order, each with its full path; iterative, so a deep
+// tree costs heap, not stack.
+void AppendKeys(std::string& out, const RegKey& root, std::string_view rootName) {
+    struct Pending {
+        const RegKey* key;
+        std::string path;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({&root, std::string(rootName)});
+    while (!stack.empty()) {
+        Pending next = std::move(stack.back());
+        stack.pop_back();
+        const RegKey& key = *next.key;
+        if (&key != &root || !key.values.empty()) {
+            out += "[" + next.path + "]\n";
+            for (const RegValue& v : key.values) {
+                AppendValue(out, v);
+            }
+            out.push_back('\n');
         }
-        out.push_back('\n');
-    }
-    for (const RegKey& sub : key.subkeys) {
-        AppendKey(out, sub, path + "\\" + sub.name, false);
+        for (auto sub = key.subkeys.rbegin(); sub != key.subkeys.rend(); ++sub) {
+            stack.push_back({&*sub, next.path + "\\" + sub->name});
+        }
     }
 }
 
@@ -306,31 +404,31 @@ bool IsStorableName(std::string_view name) {
     return true;
 }
 
-RegParseResult ParseRegText(std::string_view text, std::string_view rootName, RegKey& root) {
+RegParseResult ParseRegText(std::string_view input, std::string_view rootName, RegKey& root) {
+    std::string converted;
+    std::string_view text = DecodeText(input, converted);
     RegKey parsed;
     parsed.name = std::string(rootName);
     RegKey* current = nullptr;
+    // After a section that can't be read, its values go with it.
+    bool inBadSection = false;
     bool headerSeen = false;
     unsigned lineNumber = 0;
+    RegParseResult result;
 
-    auto fail = [&](unsigned line) {
-        root = RegKey{};
-        root.name = std::string(rootName);
-        return RegParseResult{false, line};
+    auto bad = [&](unsigned line) {
+        if (result.ok) {
+            result = RegParseResult{false, line};
+        }
     };
 
-    if (text.find('\0') != std::string_view::npos) {
-        return fail(1);
-    }
     while (!text.empty()) {
         // One logical line: physical lines ending in a backslash continue on the next.
         ++lineNumber;
         unsigned firstLine = lineNumber;
         std::string logical;
         while (true) {
-            size_t end = text.find('\n');
-            std::string_view physical = TrimRight(text.substr(0, end));
-            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            std::string_view physical = TrimRight(TakePhysicalLine(text));
             if (!logical.empty()) {
                 physical = TrimLeft(physical);
             }
@@ -347,36 +445,49 @@ RegParseResult ParseRegText(std::string_view text, std::string_view rootName, Re
             continue;
         }
         if (!headerSeen) {
-            if (line != kHeader) {
-                return fail(firstLine);
+            // Without the header this is not a registry file at all.
+            if (line != kHeader && line != kHeaderVersion5) {
+                root = RegKey{};
+                root.name = std::string(rootName);
+                return RegParseResult{false, firstLine};
             }
             headerSeen = true;
             continue;
         }
+        if (line.find('\0') != std::string_view::npos) {
+            bad(firstLine);
+            continue;
+        }
         if (line.front() == '[') {
             current = ParseSection(line, rootName, parsed);
+            inBadSection = current == nullptr;
             if (!current) {
-                return fail(firstLine);
+                bad(firstLine);
             }
             continue;
         }
+        if (inBadSection) {
+            continue;
+        }
         if ((line.front() != '"' && line.front() != '@') || !current) {
-            return fail(firstLine);
+            bad(firstLine);
+            continue;
         }
         auto value = ParseValueLine(line);
         if (!value || !IsStorableName(value->name)) {
-            return fail(firstLine);
+            bad(firstLine);
+            continue;
         }
         current->SetValue(value->name, value->type, std::move(value->data));
     }
     root = std::move(parsed);
-    return {};
+    return result;
 }
 
 std::string FormatRegText(const RegKey& root, std::string_view rootName) {
     std::string out(kHeader);
     out += "\n\n";
-    AppendKey(out, root, std::string(rootName), true);
+    AppendKeys(out, root, rootName);
     return out;
 }
 

@@ -233,7 +233,7 @@ LSTATUS OpenOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM samDesired, PHKEY phkRes
         return status;
     }
     auto parts = SplitPath(lpSubKey);
-    if (!parts) {
+    if (!parts || parent.path.size() + parts->size() > kMaxKeyDepth) {
         return create ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND;
     }
     std::vector<std::string> spelled;

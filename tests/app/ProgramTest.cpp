@@ -2,6 +2,8 @@
 #include "app/Product.h"
 #include "tests/storage/TestHome.h"
 
+#include <host/paths.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,4 +71,42 @@ TEST(Program, ExternalControlFileIsWrittenBackAtExit) {
     // run asked for follow it.
     std::string written = ReadWholeFile("values.txt");
     EXPECT_EQ(written.substr(0, 21), "CameraSpeed 0.500000\n") << written;
+}
+
+// The files the show reads, made as an attacker would: a settings store nested
+// 30,000 keys deep, a UTF-16 tuning file, a scene file with a broken record.
+// The show runs, says what it passed over, and keeps the tuning file aside.
+TEST(Program, HostileFilesAreReportedAndTheShowRuns) {
+    TestHome home;
+    SetRegistryText(HKEY_LOCAL_MACHINE, kProductKey, kLoadExternalControlFileValue, "1");
+
+    std::string deep = "REGEDIT4\n\n[HKEY_CURRENT_USER";
+    for (int i = 0; i < 30000; ++i) {
+        deep += "\\k";
+    }
+    deep += "]\n\"v\"=\"2: 1\"\n";
+    fs::create_directories(host::ConfigDir());
+    WriteWholeFile(fs::path(host::ConfigDir()) / "HKEY_CURRENT_USER.reg", deep);
+
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("CameraSpeed 0.5\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    WriteWholeFile("values.txt", utf16);
+
+    // One "GO" entry whose record is three bytes long.
+    const std::string scene("\x11\x00\x00\x00\x01\x00\x01\x00X\x02\x00GO\x15\x00\x00\x00"
+                            "\x00\x00\x00\x00\x03\x00\x00\x00\x01\x02\x03",
+                            28);
+    WriteWholeFile("velmora1.sss", scene);
+
+    EXPECT_EQ(RunProgram(home), 0);
+    const std::string log = ReadWholeFile(home.StateDir() / "Velmora.log");
+    EXPECT_NE(log.find("HKEY_CURRENT_USER.reg is damaged at line 3"), std::string::npos) << log;
+    EXPECT_NE(log.find("Scene file velmora1.sss is damaged (record \"X\" (GO)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Control file values.txt can't be read whole"), std::string::npos) << log;
+    EXPECT_EQ(ReadWholeFile("values.txt.damaged"), utf16);
+    EXPECT_NE(ReadWholeFile("values.txt").find("CameraSpeed 0.000000\n"), std::string::npos);
 }

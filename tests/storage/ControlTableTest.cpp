@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -118,4 +121,76 @@ TEST(TuningPanel, ShowsTheCurrentEntryInWindows1251) {
 
     table.SetCurrentIndex(216);
     EXPECT_FALSE(TuningPanelLines(table).has_value());
+}
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+// A tuning file the reader can't take whole (UTF-16, NUL bytes) is the tuner's
+// only copy of their work: it goes aside untouched before the table is written.
+TEST(ControlTable, AFileThatCantBeReadWholeIsKeptAsideBeforeTheWriteBack) {
+    TestHome home;
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("CameraSpeed 0.5\r\nWaterAmplitude 2\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const std::string withNul = std::string("Good 1\nSplit\0Name 2\nAlso 3\n", 27);
+    for (const std::string& text : {utf16, withNul}) {
+        fs::remove_all(home.Root() / "t");
+        fs::create_directories(home.Root() / "t");
+        const fs::path file = home.Root() / "t" / "values.txt";
+        WriteAll(file, text);
+        ControlTable table;
+        ASSERT_TRUE(table.LoadFile(file.c_str()));
+        EXPECT_TRUE(table.FileDamaged());
+        for (const ControlEntry& entry : table.Entries()) {
+            EXPECT_EQ(entry.name.find('\0'), std::string::npos);
+        }
+        table.Get("Asked");
+        ASSERT_TRUE(table.Save(file.c_str()));
+        EXPECT_EQ(ReadAll(file.string() + ".damaged"), text);
+        const std::string written = ReadAll(file);
+        EXPECT_EQ(written.find("Name"), std::string::npos); // no half of a broken line
+        EXPECT_NE(written.find("Asked 0.000000\n"), std::string::npos);
+        // The second write has nothing left to keep aside.
+        ASSERT_TRUE(table.Save(file.c_str()));
+        EXPECT_FALSE(fs::exists(file.string() + ".damaged.1"));
+    }
+}
+
+TEST(ControlTable, ByteOrderMarkAndAllLineEndsAreRead) {
+    TestHome home;
+    WriteAll("values.txt", "\xEF\xBB\xBF"
+                           "A 1\rB 2\r\nC 3\nD 4");
+    ControlTable table;
+    ASSERT_TRUE(table.LoadFile("values.txt"));
+    EXPECT_FALSE(table.FileDamaged());
+    ASSERT_EQ(table.Entries().size(), 4u);
+    EXPECT_EQ(table.Entries()[0].name, "A");
+    EXPECT_EQ(table.Get("D"), 4.0f);
+}
+
+TEST(ControlTable, AFifoIsNotReadAndNotWrittenOver) {
+    TestHome home;
+    ASSERT_EQ(::mkfifo("values.txt", 0600), 0);
+    ControlTable table;
+    EXPECT_FALSE(table.LoadFile("values.txt"));
+    EXPECT_TRUE(table.FileDamaged());
+    table.Get("Asked");
+    ASSERT_TRUE(table.Save("values.txt"));
+    EXPECT_TRUE(fs::is_fifo("values.txt.damaged"));
+    EXPECT_EQ(ReadAll("values.txt"), "Asked 0.000000\n");
 }

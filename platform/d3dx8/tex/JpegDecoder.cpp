@@ -26,10 +26,12 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// Warnings are corrupt-data notices; data that ends early would otherwise
-// come out as a grey lower part and count as success.
+// Warnings other than version notices are corrupt-data notices: damaged data
+// would otherwise come out as garbage pixels (data that ends early as a grey
+// lower part) and count as success.
 void onMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
         onError(cinfo);
 }
 

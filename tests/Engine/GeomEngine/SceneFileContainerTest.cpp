@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 std::vector<BYTE> Payload(std::initializer_list<BYTE> bytes) {
@@ -151,6 +153,72 @@ TEST(SceneFileContainer, BlocksOutsideTheFileGiveNoRecord) {
     } catch (const MalformedRecord& e) {
         EXPECT_NE(std::string(e.what()).find("runs past the end"), std::string::npos);
     }
+}
+
+// A table of contents whose entries all point into one block region: a small
+// file that would otherwise make the reader hold or decode it many times over.
+std::vector<BYTE> AliasingFile(size_t entries, const std::string& type,
+                               const std::vector<BYTE>& region, size_t stride) {
+    const DWORD toc = DWORD(2 + entries * (2 + 5 + 2 + type.size() + 8));
+    ByteWriter w;
+    w.U32(toc);
+    w.U16(WORD(entries));
+    for (size_t i = 0; i < entries; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "A%04zu", i);
+        w.String(name);
+        w.String(type);
+        w.U32(DWORD(4 + toc + i * stride));
+        w.U32(0);
+    }
+    std::vector<BYTE> bytes = w.Take();
+    bytes.insert(bytes.end(), region.begin(), region.end());
+    return bytes;
+}
+
+TEST(SceneFileContainer, AliasedEntriesShareOneBlockAndDecodeWithinABudget) {
+    MeshRecord mesh{0x112, 60000, std::vector<BYTE>(60000 * 32, 1), {0, 1, 2}, ""};
+    GeomObjectRecord object{
+        "Big", StillHeader("Scene Root", Translation(0, 0, 0)), {MeshFrameRecord{0, {mesh}}}};
+    const std::vector<BYTE> payload = EncodeGeomObject(object);
+    ByteWriter block;
+    block.U32(DWORD(payload.size()));
+    std::vector<BYTE> region = block.Take();
+    region.insert(region.end(), payload.begin(), payload.end());
+
+    OpenedFile f(AliasingFile(2000, "GO", region, 0));
+    ASSERT_TRUE(f.opened);
+    const BYTE* first = f.file.GetRecord("A0000", "GO")->Payload().data();
+    EXPECT_EQ(f.file.GetRecord("A1999", "GO")->Payload().data(), first);
+
+    CaptureLog log;
+    const auto records = ReadSceneObjects(f.file, log);
+    EXPECT_GE(records.objects.size(), 1u);
+    EXPECT_LE(records.objects.size(), 3u);
+    EXPECT_EQ(log.LineCount(), 1u) << log.GetText();
+    EXPECT_TRUE(log.Contains("Scene objects decode to more than"));
+}
+
+TEST(SceneFileContainer, OverlappingBlocksCantAddUpToMoreThanTheFile) {
+    // Every fourth byte offset reads as a one-megabyte block.
+    std::vector<BYTE> region;
+    for (size_t i = 0; i < (1200u << 10) / 4; ++i) {
+        region.insert(region.end(), {0x00, 0x00, 0x10, 0x00});
+    }
+    OpenedFile f(AliasingFile(1000, "X", region, 4));
+    ASSERT_TRUE(f.opened);
+    size_t read = 0;
+    std::string why;
+    for (const auto& entry : f.file.Entries()) {
+        try {
+            f.file.LoadRecord(entry.name, entry.type);
+            ++read;
+        } catch (const MalformedRecord& e) {
+            why = e.what();
+        }
+    }
+    EXPECT_LE(read, 4u);
+    EXPECT_NE(why.find("overlap"), std::string::npos) << why;
 }
 
 TEST(RecordReader, ReadsLittleEndianAndStopsAtThePayloadEnd) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 void AddGeom(SceneObjectRecords& records, const std::string& name, const std::string& parent) {
@@ -73,6 +76,39 @@ TEST(SceneLinks, ExclusionsOnlyReachGeometryObjectsOfTheFile) {
     EXPECT_EQ(links.exclusions[1].object, "Rock");
     EXPECT_EQ(links.exclusions[1].light, "LightB");
     EXPECT_EQ(links.exclusions[2].object, "Sky");
+}
+
+// A chain of 65,535 parent links, listed so that every link lands on the
+// longest chain so far: resolving it stays linear, and links deeper than the
+// limit are cut with one log line so that no walk of the hierarchy goes deeper.
+TEST(SceneLinks, ALongParentChainIsCutAtTheDepthLimitWithOneLogLine) {
+    SceneObjectRecords records;
+    constexpr int kChain = 65535;
+    auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "N%05d", i);
+        return std::string(text);
+    };
+    for (int i = 0; i < kChain; ++i) {
+        AddGeom(records, name(i), i == 0 ? "Scene Root" : name(i - 1));
+    }
+    AddGeom(records, name(kChain), name(kChain)); // and one cycle
+    CaptureLog log;
+    const auto links = ResolveSceneLinks(records, log);
+    ASSERT_EQ(links.placements.size(), size_t(kChain + 1));
+    std::map<std::string, size_t> depth;
+    size_t deepest = 0;
+    size_t roots = 0;
+    for (const auto& placement : links.placements) { // parents come first in name order
+        const size_t d = placement.parent ? depth.at(*placement.parent) + 1 : 1;
+        depth[placement.name] = d;
+        deepest = std::max(deepest, d);
+        roots += placement.parent ? 0 : 1;
+    }
+    EXPECT_EQ(deepest, kMaxSceneDepth);
+    EXPECT_EQ(roots, size_t(kChain / kMaxSceneDepth + 1 + 1));
+    EXPECT_EQ(log.LineCount(), 2u) << log.GetText();
+    EXPECT_TRUE(log.Contains("hang more than 64 levels deep"));
 }
 
 } // namespace

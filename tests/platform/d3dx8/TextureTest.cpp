@@ -220,6 +220,11 @@ TEST(D3DXTextureFromFile, DamagedDataIsRejectedWithoutHarm) {
     EXPECT_EQ(tryLoad(std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)),
               D3DXERR_INVALIDDATA); // ends early
     EXPECT_EQ(texture, nullptr);
+    // Cut inside the scan but properly ended: libjpeg fills the rest with grey
+    // and only warns, which must not pass as an image.
+    std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + jpeg.size() * 3 / 4);
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    EXPECT_EQ(tryLoad(cut), D3DXERR_INVALIDDATA);
 
     // Damage at every 13th byte either decodes or is refused, never crashes.
     for (size_t at = 2; at < jpeg.size(); at += 13) {

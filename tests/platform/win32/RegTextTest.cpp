@@ -99,33 +99,137 @@ TEST(RegTextTest, TheFileFormIsPlainRegedit4) {
               "@=hex:de,ad\n\n");
 }
 
-TEST(RegTextTest, LinesOutsideTheFormatMakeTheTextDamaged) {
+bool HasValues(const RegKey& key) {
+    if (!key.values.empty()) {
+        return true;
+    }
+    for (const RegKey& sub : key.subkeys) {
+        if (HasValues(sub)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(RegTextTest, ABadLineCostsThatLineAndMarksTheTextDamaged) {
     const char* bad[] = {
-        "REGEDIT5\n",
         "REGEDIT4\n\"v\"=\"value before any key\"\n",
-        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Other root]\n",
+        "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Other root]\n\"v\"=\"in a bad section\"\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=\"unterminated\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=\"bad \\n escape\"\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=dword:123456789\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=hex:1,2,,3\n",
         "REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=-\n",
-        "REGEDIT4\n[-HKEY_CURRENT_USER\\k]\n",
-        "REGEDIT4\n[HKEY_CURRENT_USER\\\\k]\n",
+        "REGEDIT4\n[-HKEY_CURRENT_USER\\k]\n\"v\"=\"x\"\n",
+        "REGEDIT4\n[HKEY_CURRENT_USER\\\\k]\n\"v\"=\"x\"\n",
     };
     for (const char* text : bad) {
         RegKey root;
-        root.SubkeyOrCreate("left over");
         EXPECT_FALSE(win32::ParseRegText(text, "HKEY_CURRENT_USER", root).ok) << text;
-        EXPECT_TRUE(root.subkeys.empty() && root.values.empty());
+        EXPECT_FALSE(HasValues(root)) << text;
+    }
+
+    // The good lines around a bad one, a NUL byte or an over-long key name stay.
+    const std::string text = std::string("REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"a\"=\"1\"\n") +
+                             std::string("\"v\"=\"a\0b\"\n", 10) +
+                             "\"b\"=\"2\"\n[HKEY_CURRENT_USER\\" + std::string(300, 'n') +
+                             "]\n\"lost\"=\"3\"\n" + "[HKEY_CURRENT_USER\\m]\n\"c\"=\"4\"\n";
+    RegKey root;
+    const auto result = win32::ParseRegText(text, "HKEY_CURRENT_USER", root);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 4u);
+    ASSERT_NE(root.FindSubkey("k"), nullptr);
+    EXPECT_NE(root.FindSubkey("k")->FindValue("a"), nullptr);
+    EXPECT_NE(root.FindSubkey("k")->FindValue("b"), nullptr);
+    EXPECT_EQ(root.FindSubkey("k")->values.size(), 2u);
+    ASSERT_NE(root.FindSubkey("m"), nullptr);
+    EXPECT_NE(root.FindSubkey("m")->FindValue("c"), nullptr);
+    EXPECT_EQ(root.subkeys.size(), 2u);
+
+    // Without its header a text is no registry file at all.
+    root.SubkeyOrCreate("left over");
+    EXPECT_FALSE(
+        win32::ParseRegText("REGEDIT5\n[HKEY_CURRENT_USER\\k]\n", "HKEY_CURRENT_USER", root).ok);
+    EXPECT_TRUE(root.subkeys.empty());
+    EXPECT_TRUE(win32::ParseRegText("", "HKEY_CURRENT_USER", root).ok);
+}
+
+// What people hand over: byte-order marks, the three line ends, and the UTF-16
+// export of the other host family's registry editor.
+TEST(RegTextTest, EncodingsLineEndsAndTheVersion5HeaderAreRead) {
+    const std::string body = "[HKEY_CURRENT_USER\\Control Panel\\S]#\"Volume\"=\"2: 80\"#"
+                             "\"Name\"=\"caf\xc3\xa9\"#";
+    auto withEnds = [&](std::string header, const std::string& end) {
+        std::string text = header + end;
+        for (char c : body) {
+            text += c == '#' ? end : std::string(1, c);
+        }
+        return text;
+    };
+    auto utf16 = [](const std::string& utf8, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (size_t i = 0; i < utf8.size(); ++i) {
+            unsigned code = static_cast<unsigned char>(utf8[i]);
+            if (code == 0xC3) { // the one two-byte character of the body
+                code = 0xC0 | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+            }
+            char lo = static_cast<char>(code & 0xFF), hi = static_cast<char>(code >> 8);
+            out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    const std::string version5 = "Windows Registry Editor Version 5.00";
+    const std::vector<std::string> texts = {
+        withEnds("REGEDIT4", "\n"),
+        withEnds("REGEDIT4", "\r\n"),
+        withEnds("REGEDIT4", "\r"),
+        "\xEF\xBB\xBF" + withEnds("REGEDIT4", "\r\n"),
+        utf16(withEnds(version5, "\r\n"), false),
+        utf16(withEnds(version5, "\r\n"), true),
+    };
+    for (const std::string& text : texts) {
+        RegKey root;
+        ASSERT_TRUE(win32::ParseRegText(text, "HKEY_CURRENT_USER", root).ok) << text;
+        const RegKey* key = root.FindSubkey("Control Panel");
+        ASSERT_NE(key, nullptr) << text;
+        key = const_cast<RegKey*>(key)->FindSubkey("S");
+        ASSERT_NE(key, nullptr);
+        ASSERT_EQ(key->values.size(), 2u);
+        EXPECT_EQ(key->values[0].data, (std::vector<BYTE>{'2', ':', ' ', '8', '0', 0}));
+        EXPECT_EQ(key->values[1].data, (std::vector<BYTE>{'c', 'a', 'f', 0xC3, 0xA9, 0}));
+    }
+}
+
+// Keys nested tens of thousands deep: reading drops what lies below the depth
+// limit (as damage), and writing and reading what is left uses no recursion
+// that deep.
+TEST(RegTextTest, KeysBelowTheDepthLimitAreDropped) {
+    std::string path = "HKEY_CURRENT_USER";
+    std::string text = "REGEDIT4\n";
+    for (int depth = 1; depth <= 30000; ++depth) {
+        path += "\\k";
+        if (depth == win32::kMaxKeyDepth || depth == 30000) {
+            text += "[" + path + "]\n\"at\"=\"" + std::to_string(depth) + "\"\n";
+        }
     }
     RegKey root;
-    std::string withNul("REGEDIT4\n[HKEY_CURRENT_USER\\k]\n\"v\"=\"a\0b\"\n", 40);
-    EXPECT_FALSE(win32::ParseRegText(withNul, "HKEY_CURRENT_USER", root).ok);
-    EXPECT_TRUE(win32::ParseRegText("", "HKEY_CURRENT_USER", root).ok);
-    EXPECT_TRUE(win32::ParseRegText("; comment\r\nREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\k]\r\n",
-                                    "HKEY_CURRENT_USER", root)
+    const auto result = win32::ParseRegText(text, "HKEY_CURRENT_USER", root);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 4u);
+    size_t depth = 0;
+    const RegKey* key = &root;
+    while (!key->subkeys.empty()) {
+        key = &key->subkeys.front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, win32::kMaxKeyDepth);
+    ASSERT_EQ(key->values.size(), 1u);
+
+    RegKey again;
+    EXPECT_TRUE(win32::ParseRegText(win32::FormatRegText(root, "HKEY_CURRENT_USER"),
+                                    "HKEY_CURRENT_USER", again)
                     .ok);
-    EXPECT_NE(root.FindSubkey("K"), nullptr);
+    EXPECT_TRUE(SameTree(root, again));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // The registry's files: damage, atomic replacement, other processes' writes.
 #include "RegistryFixture.h"
 
+#include "platform/win32/RegText.h"
+
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,12 +68,19 @@ TEST_F(RegistryFileTest, AHandWrittenFileIsRead) {
     EXPECT_TRUE(Lines().empty());
 }
 
-TEST_F(RegistryFileTest, ADamagedFileIsLoggedOnceReadAsEmptyAndKeptAside) {
+TEST_F(RegistryFileTest, ADamagedFileIsLoggedOnceReadWithoutItsBadLinesAndKeptAside) {
     const std::string damaged = std::string(kGoodText) + "\"Broken\"=dword:zz\n";
     WriteFile(HkcuFile(), damaged);
 
-    EXPECT_FALSE(KeyExists("Control Panel\\Desktop\\ScreenSaver.Velmora"));
-    EXPECT_FALSE(KeyExists("Control Panel"));
+    HKEY read = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop\\ScreenSaver.Velmora", 0,
+                            KEY_READ, &read),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Query(read, "Count").second, (std::vector<BYTE>{10, 0, 0, 0}));
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(read, "Broken", nullptr, nullptr, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+    RegCloseKey(read);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_NE(Lines()[0].find(HkcuFile()), std::string::npos);
     EXPECT_NE(Lines()[0].find("line 9"), std::string::npos) << Lines()[0];
@@ -103,6 +113,33 @@ TEST_F(RegistryFileTest, AnUnreadableFileIsNotReplacedWithoutABackup) {
     RegCloseKey(key);
     EXPECT_TRUE(std::filesystem::is_directory(HkcuFile() + ".damaged"));
     EXPECT_TRUE(std::filesystem::is_regular_file(HkcuFile()));
+}
+
+TEST_F(RegistryFileTest, AFifoInPlaceOfTheFileIsDamageNotAHang) {
+    std::filesystem::create_directories(host::ConfigDir());
+    ASSERT_EQ(::mkfifo(HkcuFile().c_str(), 0600), 0);
+    EXPECT_FALSE(KeyExists("Anything"));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_NE(Lines()[0].find("not a regular file"), std::string::npos) << Lines()[0];
+    RegCloseKey(Create(HKEY_CURRENT_USER, "New"));
+    EXPECT_TRUE(std::filesystem::is_fifo(HkcuFile() + ".damaged"));
+    EXPECT_TRUE(KeyExists("New"));
+}
+
+TEST_F(RegistryFileTest, KeysCannotBeCreatedBelowTheDepthLimit) {
+    std::string path = "d";
+    for (size_t depth = 1; depth < win32::kMaxKeyDepth; ++depth) {
+        path += "\\d";
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    HKEY deeper = nullptr;
+    EXPECT_EQ(
+        RegCreateKeyExA(key, "one more", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deeper, nullptr),
+        ERROR_INVALID_PARAMETER);
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryFileTest, RandomBytesNeverCrashAndReadAsValidOrEmpty) {
