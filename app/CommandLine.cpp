@@ -2,6 +2,7 @@
 
 #include "app/ExitStatus.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,42 @@ bool ParseSeconds(const std::string& text, double& value) {
     return errno == 0 && *end == '\0' && std::isfinite(value) && value > 0.0;
 }
 
+// Windows screensaver flags: "/s", "/p HWND", "/p:HWND", "/c", "/c:HWND", with
+// "-" for "/" and either case.  Returns how many arguments were taken (0 when
+// argv[i] is not such a flag, -1 for /p without a window).
+int ParseScreensaverFlag(int argc, const char* const* argv, int i, RunOptions& options) {
+    const std::string arg = argv[i];
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-') ||
+        (arg.size() > 2 && arg[2] != ':')) {
+        return 0;
+    }
+    const char flag = char(std::tolower(static_cast<unsigned char>(arg[1])));
+    if (flag != 's' && flag != 'p' && flag != 'c') {
+        return 0;
+    }
+    options.mode = flag == 's'   ? ScreensaverMode::Show
+                   : flag == 'p' ? ScreensaverMode::Preview
+                                 : ScreensaverMode::Configure;
+    options.modeGiven = true;
+    uint32_t window = 0;
+    int taken = 1;
+    if (arg.size() > 3) {
+        if (!ParseUnsigned(arg.substr(3), window)) {
+            return -1;
+        }
+    } else if (flag == 'p') {
+        if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], window)) {
+            return -1;
+        }
+        taken = 2;
+    }
+    if (flag == 'p' && window == 0) {
+        return -1;
+    }
+    options.hostWindow = window;
+    return taken;
+}
+
 } // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, std::string& error) {
@@ -48,6 +85,14 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (const int taken = ParseScreensaverFlag(argc, argv, i, options); taken != 0) {
+            if (taken < 0) {
+                error = "option " + arg + " needs a window handle";
+                return false;
+            }
+            i += taken - 1;
             continue;
         }
         std::string value;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// What a Windows screensaver is asked to do: /s show, /p HWND preview in the
+// given window, /c or /c:HWND configure (the dialog owned by HWND).
+enum class ScreensaverMode { Show, Preview, Configure };
+
 struct RunOptions {
     // --window WxH: a window of that client size instead of the full screen.
     bool windowed = false;
@@ -23,6 +27,11 @@ struct RunOptions {
     uint32_t fixedStepMs = 0;
     // --help
     bool help = false;
+    // The Windows screensaver flags.  mode is Show unless /p or /c is given;
+    // hostWindow is the preview window or the dialog's owner (0: none).
+    ScreensaverMode mode = ScreensaverMode::Show;
+    bool modeGiven = false;
+    uintptr_t hostWindow = 0;
     // Arguments that are not options of this program.  Screensaver hosts pass
     // flags of their own, so these are reported and otherwise ignored.
     std::vector<std::string> ignored;

@@ -23,6 +23,12 @@ public:
     // run.  Without a window size the window covers the screen.
     void SetRunOptions(const RunOptions& options);
 
+    // Shows in this window (a screensaver preview's child window) instead of
+    // one of its own; call before Create.  The window's messages must reach
+    // WindowProcedure().
+    void UseWindow(HWND hWnd) { m_hWnd = hWnd; }
+    static WNDPROC WindowProcedure() { return WndProc; }
+
     HRESULT InitApp() override;
     HRESULT InitDeviceObjects() override;
     HRESULT UpdateFrame() override;

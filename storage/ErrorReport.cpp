@@ -28,7 +28,7 @@ INT_PTR CALLBACK ErrorReportDialogProc(HWND, UINT, WPARAM, LPARAM) {
 
 bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
     // "x": never overwrite a file that is already there.
-    std::FILE* file = std::fopen(path.c_str(), "wx");
+    std::FILE* file = std::fopen(path.string().c_str(), "wx");
     if (file == nullptr) {
         return false;
     }
