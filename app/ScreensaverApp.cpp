@@ -78,6 +78,10 @@ HRESULT ScreensaverApp::InitApp() {
         return m_Adapters.FindMode(width, height, format);
     });
     SelectDisplayMode(SettingInt("UseDesktopRes") != 0, SettingInt("ModeNum"));
+    if (m_bWindowedDevice) {
+        // A windowed device: the back buffer has the window's size.
+        m_bWindowed = TRUE;
+    }
     return S_OK;
 }
 
@@ -321,7 +325,8 @@ void ScreensaverApp::FrameEnded() {
     const DWORD presented = GetPresentedFrames();
     if (presented != m_dwCapturedFrames && m_bActive) {
         m_dwCapturedFrames = presented;
-        if (m_pCapture != nullptr && !m_pCapture->SaveFrame(m_pd3dDevice, presented)) {
+        if (!m_bCaptureBeforePresent && m_pCapture != nullptr &&
+            !m_pCapture->SaveFrame(m_pd3dDevice, presented)) {
             NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, presented));
         }
         const bool framesDone = m_Options.frames != 0 && presented >= m_Options.frames;
@@ -336,13 +341,36 @@ void ScreensaverApp::FrameEnded() {
     }
 }
 
+void ScreensaverApp::FrameRendered() {
+    if (!m_bCaptureBeforePresent || !m_bActive || m_pd3dDevice == nullptr) {
+        return;
+    }
+    const bool wanted = !m_Options.screenshotPath.empty() || !m_Options.framesOutDir.empty();
+    if (!wanted) {
+        return;
+    }
+    const DWORD number = GetPresentedFrames() + 1;
+    host::Image image;
+    if (!FrameCapture::Grab(m_pd3dDevice, image)) {
+        NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, number));
+        return;
+    }
+    if (m_pCapture != nullptr && !m_pCapture->SaveFrame(image, number)) {
+        NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, number));
+    }
+    m_LastFrame = std::move(image);
+}
+
 void ScreensaverApp::SaveScreenshotOnce() {
     if (m_Options.screenshotPath.empty() || m_bScreenshotTaken || m_pd3dDevice == nullptr ||
         GetPresentedFrames() == 0) {
         return;
     }
     m_bScreenshotTaken = true;
-    if (!FrameCapture::SaveScreenshot(m_pd3dDevice, m_Options.screenshotPath)) {
+    const bool saved = m_bCaptureBeforePresent
+                           ? FrameCapture::Write(m_LastFrame, m_Options.screenshotPath)
+                           : FrameCapture::SaveScreenshot(m_pd3dDevice, m_Options.screenshotPath);
+    if (!saved) {
         NoteCaptureFailure(m_Options.screenshotPath);
     }
 }

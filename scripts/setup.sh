@@ -39,7 +39,7 @@ velmora_jobs() {
 # the dialog check, NSIS for the installer.
 VELMORA_WINDOWS_PACKAGES=(
   g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686
-  wine wine32:i386 libgl1-mesa-dri:i386 nsis dpkg-dev imagemagick xdotool ccache
+  wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 nsis dpkg-dev imagemagick xdotool ccache
 )
 
 velmora_setup_windows() {

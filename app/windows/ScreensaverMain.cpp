@@ -52,6 +52,8 @@ int RunShow(RunOptions options) {
         g_App.UseWindow(window);
     }
     g_App.SetRunOptions(options);
+    g_App.UseWindowedDevice(options.windowed);
+    g_App.CaptureBeforePresent(true);
 
     StartupSequence startup(g_Log);
     if (!startup.Begin(g_App.Controls(),

@@ -1,6 +1,6 @@
-// The host clock over the system's clocks, and the clock modes: in the fixed-step
-// and manual modes the program's own reads of timeGetTime, GetTickCount and
-// QueryPerformanceCounter see the held reading instead of the system's.
+// The host clock over the system's performance counter, and the clock modes:
+// in the fixed-step and manual modes the program's own reads of timeGetTime see
+// the held reading instead of the system's.
 #include <host/clock.h>
 
 #include <windows.h>
@@ -16,7 +16,6 @@ using QueryCounterFn = BOOL(WINAPI*)(LARGE_INTEGER*);
 // The system's own functions, looked up once.
 struct SystemClocks {
     TimeGetTimeFn timeGetTime = nullptr;
-    TimeGetTimeFn getTickCount = nullptr;
     QueryCounterFn queryCounter = nullptr;
     QueryCounterFn queryFrequency = nullptr;
     LONGLONG frequency = 1;
@@ -27,8 +26,6 @@ struct SystemClocks {
         HMODULE kernel = GetModuleHandleA("kernel32.dll");
         timeGetTime = reinterpret_cast<TimeGetTimeFn>(
             reinterpret_cast<void*>(GetProcAddress(winmm, "timeGetTime")));
-        getTickCount = reinterpret_cast<TimeGetTimeFn>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "GetTickCount")));
         queryCounter = reinterpret_cast<QueryCounterFn>(
             reinterpret_cast<void*>(GetProcAddress(kernel, "QueryPerformanceCounter")));
         queryFrequency = reinterpret_cast<QueryCounterFn>(
@@ -82,46 +79,24 @@ uint64_t ReadingUs(ClockState& s) {
     return reading < 0 ? 0 : uint64_t(reading);
 }
 
-bool Held() {
-    return host::Clock::GetMode() != host::Clock::Mode::Real;
-}
-
 DWORD WINAPI HeldTimeGetTime() {
-    return Held() ? DWORD(host::Clock::NowMilliseconds()) : System().timeGetTime();
-}
-
-DWORD WINAPI HeldGetTickCount() {
-    return Held() ? DWORD(host::Clock::NowMilliseconds()) : System().getTickCount();
-}
-
-BOOL WINAPI HeldQueryPerformanceCounter(LARGE_INTEGER* count) {
-    if (!Held()) {
-        return System().queryCounter(count);
+    if (host::Clock::GetMode() != host::Clock::Mode::Real) {
+        return DWORD(host::Clock::NowMilliseconds());
     }
-    if (count == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const uint64_t us = host::Clock::NowMicroseconds();
-    const LONGLONG frequency = System().frequency;
-    count->QuadPart = LONGLONG(us / 1000000u) * frequency +
-                      LONGLONG(us % 1000000u) * frequency / 1000000;
-    return TRUE;
+    return System().timeGetTime();
 }
 
 } // namespace
 
-// The program's calls to these functions go through the import-table pointers
-// below (the headers declare them dllimport); defining the pointers here, ahead
-// of the import libraries, routes those calls through the clock modes.
+// The program's calls of timeGetTime, the clock every scene time is read
+// from, go through the import-table pointer below (the headers declare the
+// function dllimport); defining the pointer here, ahead of the import library,
+// routes those calls through the clock modes.  GetTickCount and
+// QueryPerformanceCounter stay the system's: the C and C++ runtimes linked into
+// the program wait on them, and must not see a clock that stands still.
 extern "C" {
 extern const void* velmora_imp_timeGetTime __asm__("__imp__timeGetTime@0");
-extern const void* velmora_imp_GetTickCount __asm__("__imp__GetTickCount@0");
-extern const void* velmora_imp_QueryPerformanceCounter __asm__("__imp__QueryPerformanceCounter@4");
 const void* velmora_imp_timeGetTime = reinterpret_cast<const void*>(&HeldTimeGetTime);
-const void* velmora_imp_GetTickCount = reinterpret_cast<const void*>(&HeldGetTickCount);
-const void* velmora_imp_QueryPerformanceCounter =
-    reinterpret_cast<const void*>(&HeldQueryPerformanceCounter);
 }
 
 void host::Clock::SetReal() {

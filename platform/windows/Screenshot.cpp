@@ -1,5 +1,6 @@
 // Reading pictures back from the system's Direct3D 8 device: the surface is
-// copied into a lockable image surface and decoded to RGBA.
+// copied into a lockable image surface and decoded to RGBA.  The back buffer
+// holds the frame only until Present (swap effect DISCARD).
 #include <host/screenshot.h>
 
 namespace {
@@ -79,8 +80,11 @@ bool ReadSurface(IDirect3DDevice8* device, IDirect3DSurface8* surface, Image& im
 }
 
 bool ReadBackBuffer(IDirect3DDevice8* device, Image& image, bool applyGamma) {
+    if (!device) {
+        return false;
+    }
     IDirect3DSurface8* back = nullptr;
-    if (!device || FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+    if (FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) {
         return false;
     }
     const bool ok = ReadSurface(device, back, image);

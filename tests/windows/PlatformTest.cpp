@@ -15,31 +15,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The clock modes reach the program's own calls of the system clock functions.
-TEST(WindowsClock, FixedStepHoldsEverySystemClockAndRealResumesWithoutGoingBack) {
+// The clock modes reach the program's own calls of timeGetTime; the runtime's
+// clocks keep running.
+TEST(WindowsClock, FixedStepHoldsTimeGetTimeAndRealResumesWithoutGoingBack) {
     host::Clock::SetFixedStep(40);
-    const DWORD startTime = timeGetTime();
-    const DWORD startTicks = GetTickCount();
-    LARGE_INTEGER frequency{}, counter{};
-    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
-    ASSERT_TRUE(QueryPerformanceCounter(&counter));
+    const DWORD start = timeGetTime();
+    const DWORD ticks = GetTickCount();
     Sleep(30);
-    EXPECT_EQ(timeGetTime(), startTime);
-    EXPECT_EQ(GetTickCount(), startTicks);
+    EXPECT_EQ(timeGetTime(), start);
+    EXPECT_GE(GetTickCount() - ticks, 20u);
 
     host::Clock::AdvanceFrame();
     host::Clock::AdvanceFrame();
-    EXPECT_EQ(timeGetTime(), startTime + 80);
-    EXPECT_EQ(GetTickCount(), startTicks + 80);
-    LARGE_INTEGER later{};
-    ASSERT_TRUE(QueryPerformanceCounter(&later));
-    const double seconds = double(later.QuadPart - counter.QuadPart) / double(frequency.QuadPart);
-    EXPECT_NEAR(seconds, 0.080, 0.0005);
+    EXPECT_EQ(timeGetTime(), start + 80);
+    EXPECT_EQ(host::Clock::NowMilliseconds(), uint64_t(start) + 80);
 
     host::Clock::SetManual(5000);
     EXPECT_EQ(timeGetTime(), 5000u);
@@ -169,10 +164,13 @@ TEST(WindowsFonts, GdiFacesGiveMetricsAdvancesAndCoverage) {
     EXPECT_GE(bold->advance(U'W'), face->advance(U'W'));
 }
 
-TEST(WindowsScreenshot, TheBackBufferOfTheSystemDeviceReadsAsItWasCleared) {
+// Frames are read before Present: with the swap effect DISCARD the back buffer
+// holds nothing after it (Wine clears it), and the front buffer of a window
+// cannot be read back everywhere.
+TEST(WindowsScreenshot, AFinishedFrameOfTheSystemDeviceReadsAsItWasCleared) {
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
-    HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr,
+    HWND window = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 10, 20, 64, 48, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     D3DDISPLAYMODE desktop{};
@@ -195,6 +193,7 @@ TEST(WindowsScreenshot, TheBackBufferOfTheSystemDeviceReadsAsItWasCleared) {
     }
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0x33, 0x66, 0x99), 1.0f, 0),
               D3D_OK);
+    // What follows the presented frame in the back buffer must not be read.
     host::Image image;
     ASSERT_TRUE(host::ReadBackBuffer(device, image, false));
     EXPECT_EQ(image.width, 64u);
