@@ -89,9 +89,14 @@ bool ReadBackBuffer(IDirect3DDevice8* device, Image& image, bool applyGamma) {
     }
     const bool ok = ReadSurface(device, back, image);
     back->Release();
-    if (ok && applyGamma) {
-        D3DGAMMARAMP ramp{};
+    D3DGAMMARAMP ramp{};
+    if (applyGamma) {
         device->GetGammaRamp(&ramp);
+    }
+    // A device that cannot read the ramp back (a window on a display without
+    // gamma control) reports zeros: its frames are shown without one.
+    const bool rampKnown = ramp.red[255] != 0 || ramp.green[255] != 0 || ramp.blue[255] != 0;
+    if (ok && applyGamma && rampKnown) {
         const WORD* channels[3] = {ramp.red, ramp.green, ramp.blue};
         for (size_t i = 0; i < image.rgba.size(); i += 4) {
             for (int c = 0; c < 3; ++c) {

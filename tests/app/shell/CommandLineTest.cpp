@@ -43,8 +43,8 @@ TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
 TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1"}, options, error));
-    const std::vector<std::string> ignored = {"-root", "/s", "--unknown=1"};
+    ASSERT_TRUE(Parse({"-root", "-window-id", "--frames", "3", "--unknown=1"}, options, error));
+    const std::vector<std::string> ignored = {"-root", "-window-id", "--unknown=1"};
     EXPECT_EQ(options.ignored, ignored);
     EXPECT_EQ(options.frames, 3u);
 }
