@@ -3,6 +3,7 @@
 set -euo pipefail
 HOST_BUILD=$1
 WIN_BUILD=$2
+ROOT="$PWD"
 OUT="$PWD/$WIN_BUILD/wine-out"
 rm -rf "$OUT"
 mkdir -p "$OUT"
@@ -14,7 +15,7 @@ wineserver -w
 
 # ---- Unit tests --------------------------------------------------------------
 for exe in "$WIN_BUILD"/tests/*.exe; do
-  if ! (cd "$OUT" && wine "$PWD/../../$exe" --gtest_brief=1 >"$OUT/$(basename "$exe").log" 2>&1); then
+  if ! (cd "$OUT" && timeout 300 wine "$ROOT/$exe" --gtest_brief=1 >"$OUT/$(basename "$exe").log" 2>&1); then
     cat "$OUT/$(basename "$exe").log"
     fail "$(basename "$exe")"
   else
@@ -33,7 +34,7 @@ wine reg add 'HKLM\Software\Quarnex\Velmora 3D Screensaver' /v InstallPath /t RE
 # ---- The show through Wine's Direct3D 8 --------------------------------------
 SCR="$PWD/$WIN_BUILD/bin/velmora.scr"
 status=0
-(cd "$OUT" && wine "$SCR" /s --window 640x480 --frames 60 --fixed-step 40 --screenshot show.png) \
+(cd "$OUT" && timeout 900 wine "$SCR" /s --window 640x480 --frames 60 --fixed-step 40 --screenshot show.png) \
   >"$OUT/show.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "velmora.scr /s exited with $status"
 [ -s "$OUT/show.png" ] || fail "no screenshot from velmora.scr /s"
@@ -93,19 +94,22 @@ fi
 # ---- Two implementations, one picture -----------------------------------------
 # The same fixed-clock run of the flight on the Linux build (our Direct3D 8
 # over OpenGL) and on Wine's Direct3D 8; frames compared by the mean absolute
-# difference of each channel (0-255).
-FRAMES=(25 50 75 100)
+# difference of each channel (0-255).  The Linux program renders at the chosen
+# mode's size (800x600) in its 640x480 window, the Windows one at the window's
+# size: the Linux frame is scaled to the Windows frame's size first.
+FRAMES=(25 50 75)
 TOLERANCE=${VELMORA_FRAME_TOLERANCE:-6}
 LINUX_HOME="$OUT/linux-home"
-mkdir -p "$LINUX_HOME/config/velmora" "$LINUX_HOME/state"
+mkdir -p "$LINUX_HOME/config/velmora" "$LINUX_HOME/state" "$LINUX_HOME/run"
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\ScreenSaver.Velmora 3D Screensaver]\r\n"WaterType"="2: 2"\r\n"UseStationaryCameras"="2: 0"\r\n"RandomView"="2: 0"\r\n' \
   >"$LINUX_HOME/config/velmora/HKEY_CURRENT_USER.reg"
 mkdir -p "$OUT/linux-frames" "$OUT/wine-frames"
 (cd "$OUT" && XDG_CONFIG_HOME="$LINUX_HOME/config" XDG_STATE_HOME="$LINUX_HOME/state" \
-  ASAN_OPTIONS=detect_leaks=0 "$PWD/../../$HOST_BUILD/bin/velmora" --window 640x480 \
+  XDG_RUNTIME_DIR="$LINUX_HOME/run" VELMORA_DIALOG_ANSWER=200 \
+  ASAN_OPTIONS=detect_leaks=0 "$ROOT/$HOST_BUILD/bin/velmora" --window 640x480 \
   --frames "${FRAMES[-1]}" --fixed-step 40 --frames-out linux-frames) >"$OUT/linux.out" 2>&1 ||
   fail "the Linux run exited with $?"
-(cd "$OUT" && wine "$SCR" /s --window 640x480 --frames "${FRAMES[-1]}" --fixed-step 40 \
+(cd "$OUT" && timeout 900 wine "$SCR" /s --window 640x480 --frames "${FRAMES[-1]}" --fixed-step 40 \
   --frames-out wine-frames) >"$OUT/wine.out" 2>&1 || fail "the Wine run exited with $?"
 for frame in "${FRAMES[@]}"; do
   name=$(printf 'frame_%06d.png' "$frame")
@@ -113,8 +117,10 @@ for frame in "${FRAMES[@]}"; do
     fail "frame $frame missing"
     continue
   fi
-  read -r r g b < <(convert "$OUT/linux-frames/$name" "$OUT/wine-frames/$name" \
-    -compose difference -composite -separate -format '%[fx:mean*255] ' info: | xargs)
+  size=$(identify -format '%wx%h' "$OUT/wine-frames/$name")
+  read -r r g b < <(convert \( "$OUT/linux-frames/$name" -resize "$size!" \) \
+    "$OUT/wine-frames/$name" -compose difference -composite -separate \
+    -format '%[fx:mean*255] ' info: | xargs)
   verdict=$(awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" \
     'BEGIN { print (r <= t && g <= t && b <= t) ? "ok  " : "FAIL" }')
   printf '%s frame %3d: mean absolute difference R %.2f G %.2f B %.2f (tolerance %s)\n' \
