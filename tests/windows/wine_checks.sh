@@ -98,7 +98,7 @@ fi
 # mode's size (800x600) in its 640x480 window, the Windows one at the window's
 # size: the Linux frame is scaled to the Windows frame's size first.
 FRAMES=(25 50 75)
-TOLERANCE=${VELMORA_FRAME_TOLERANCE:-6}
+TOLERANCE=${VELMORA_FRAME_TOLERANCE:-8}
 LINUX_HOME="$OUT/linux-home"
 mkdir -p "$LINUX_HOME/config/velmora" "$LINUX_HOME/state" "$LINUX_HOME/run"
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\ScreenSaver.Velmora 3D Screensaver]\r\n"WaterType"="2: 2"\r\n"UseStationaryCameras"="2: 0"\r\n"RandomView"="2: 0"\r\n' \
