@@ -82,9 +82,9 @@ HRESULT ScreensaverApp::InitApp() {
         // A windowed device: the back buffer has the client area's size, so
         // the client area is made exactly the size asked for.
         m_bWindowed = TRUE;
-        if (m_Options.windowed && (GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD) == 0) {
+        if (m_Options.windowed && (GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_CHILD) == 0) {
             RECT rc = {0, 0, LONG(m_Options.windowWidth), LONG(m_Options.windowHeight)};
-            AdjustWindowRect(&rc, DWORD(GetWindowLongA(m_hWnd, GWL_STYLE)), FALSE);
+            AdjustWindowRect(&rc, DWORD(GetWindowLongPtrA(m_hWnd, GWL_STYLE)), FALSE);
             SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                          SWP_NOMOVE | SWP_NOZORDER);
             GetWindowRect(m_hWnd, &m_rcWindowBounds);
