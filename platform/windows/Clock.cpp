@@ -10,22 +10,17 @@
 
 namespace {
 
-using TimeGetTimeFn = DWORD(WINAPI*)();
 using QueryCounterFn = BOOL(WINAPI*)(LARGE_INTEGER*);
 
 // The system's own functions, looked up once.
 struct SystemClocks {
-    TimeGetTimeFn timeGetTime = nullptr;
     QueryCounterFn queryCounter = nullptr;
     QueryCounterFn queryFrequency = nullptr;
     LONGLONG frequency = 1;
     LONGLONG start = 0;
 
     SystemClocks() {
-        HMODULE winmm = LoadLibraryA("winmm.dll");
         HMODULE kernel = GetModuleHandleA("kernel32.dll");
-        timeGetTime = reinterpret_cast<TimeGetTimeFn>(
-            reinterpret_cast<void*>(GetProcAddress(winmm, "timeGetTime")));
         queryCounter = reinterpret_cast<QueryCounterFn>(
             reinterpret_cast<void*>(GetProcAddress(kernel, "QueryPerformanceCounter")));
         queryFrequency = reinterpret_cast<QueryCounterFn>(
@@ -79,11 +74,11 @@ uint64_t ReadingUs(ClockState& s) {
     return reading < 0 ? 0 : uint64_t(reading);
 }
 
+// timeGetTime is the host clock in every mode: counted from process start (so
+// single-precision seconds derived from it keep their fractions) and continuous
+// across changes of mode.
 DWORD WINAPI HeldTimeGetTime() {
-    if (host::Clock::GetMode() != host::Clock::Mode::Real) {
-        return DWORD(host::Clock::NowMilliseconds());
-    }
-    return System().timeGetTime();
+    return DWORD(host::Clock::NowMilliseconds());
 }
 
 } // namespace

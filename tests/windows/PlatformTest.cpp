@@ -27,9 +27,9 @@ TEST(WindowsClock, FixedStepHoldsTimeGetTimeAndRealResumesWithoutGoingBack) {
     host::Clock::SetFixedStep(40);
     const DWORD start = timeGetTime();
     const DWORD ticks = GetTickCount();
-    Sleep(30);
+    Sleep(60);
     EXPECT_EQ(timeGetTime(), start);
-    EXPECT_GE(GetTickCount() - ticks, 20u);
+    EXPECT_GE(GetTickCount() - ticks, 30u);
 
     host::Clock::AdvanceFrame();
     host::Clock::AdvanceFrame();

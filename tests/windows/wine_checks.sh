@@ -81,7 +81,8 @@ if [ -z "$shown" ]; then
   fail "velmora.scr /c showed no dialog"
   kill "$config" 2>/dev/null || true
 else
-  xdotool windowactivate --sync "$shown" key Escape 2>/dev/null || xdotool key --window "$shown" Escape
+  # No window manager runs on Xvfb: focus the dialog directly.
+  xdotool windowfocus --sync "$shown" key Escape 2>/dev/null || true
   for _ in $(seq 1 20); do kill -0 "$config" 2>/dev/null || break; sleep 0.5; done
   if kill -0 "$config" 2>/dev/null; then
     fail "velmora.scr /c did not close"
