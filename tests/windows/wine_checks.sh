@@ -19,7 +19,7 @@ for exe in "$WIN_BUILD"/tests/*.exe; do
     cat "$OUT/$(basename "$exe").log"
     fail "$(basename "$exe")"
   else
-    echo "ok   $(basename "$exe") ($(grep -c '^\[       OK \]' "$OUT/$(basename "$exe").log" || true) passed)"
+    echo "ok   $(basename "$exe"): $(grep -m1 'PASSED' "$OUT/$(basename "$exe").log" || true)"
   fi
 done
 
@@ -42,7 +42,8 @@ LOG="$OUT/Velmora.log"
 if [ ! -s "$LOG" ]; then
   fail "no log at $LOG"
 else
-  tr -d '\r' <"$LOG" >"$OUT/log.txt"
+  # Lines without their "HH:MM:SS - " time prefix.
+  tr -d '\r' <"$LOG" | sed 's/^[0-9][0-9]:[0-9][0-9]:[0-9][0-9] - //' >"$OUT/log.txt"
   expected=(
     "Velmora 3D Screensaver 1.1 (Jul 30 2003 15:48:22)"
     "Adapter description: " "Reading m_Settings" "Using device: HAL "
