@@ -239,6 +239,42 @@ std::string SettingOptionsText() {
     return text;
 }
 
+// Windows screensaver flags: "/s", "/p HWND", "/p:HWND", "/c", "/c:HWND", with
+// "-" for "/" and either case.  Returns how many arguments were taken (0 when
+// argv[i] is not such a flag, -1 for /p without a window).
+int ParseScreensaverFlag(int argc, const char* const* argv, int i, RunOptions& options) {
+    const std::string arg = argv[i];
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-') ||
+        (arg.size() > 2 && arg[2] != ':')) {
+        return 0;
+    }
+    const char flag = char(std::tolower(static_cast<unsigned char>(arg[1])));
+    if (flag != 's' && flag != 'p' && flag != 'c') {
+        return 0;
+    }
+    options.mode = flag == 's'   ? ScreensaverMode::Show
+                   : flag == 'p' ? ScreensaverMode::Preview
+                                 : ScreensaverMode::Configure;
+    options.modeGiven = true;
+    uint32_t window = 0;
+    int taken = 1;
+    if (arg.size() > 3) {
+        if (!ParseUnsigned(arg.substr(3), window)) {
+            return -1;
+        }
+    } else if (flag == 'p') {
+        if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], window)) {
+            return -1;
+        }
+        taken = 2;
+    }
+    if (flag == 'p' && window == 0) {
+        return -1;
+    }
+    options.hostWindow = window;
+    return taken;
+}
+
 } // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, std::string& error) {
@@ -246,6 +282,14 @@ bool ParseCommandLine(int argc, const char* const* argv, RunOptions& options, st
         const std::string original = argv[i];
         if (original == "-h" || original == "--help" || original == "-help") {
             options.help = true;
+            continue;
+        }
+        if (const int taken = ParseScreensaverFlag(argc, argv, i, options); taken != 0) {
+            if (taken < 0) {
+                error = "option " + original + " needs a window handle";
+                return false;
+            }
+            i += taken - 1;
             continue;
         }
         // "-name" and "--name" are the same option; "=value" may follow.

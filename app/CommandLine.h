@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// What a Windows screensaver is asked to do: /s show, /p HWND preview in the
+// given window, /c or /c:HWND configure (the dialog owned by HWND).
+enum class ScreensaverMode { Show, Preview, Configure };
+
 struct RunOptions {
     // --window WxH: a window of that client size instead of the full screen.
     bool windowed = false;
@@ -42,6 +46,10 @@ struct RunOptions {
     // per setting of the settings table, and --cameras for the two camera
     // switches.
     SettingOverrides settingOverrides;
+    // The Windows screensaver flags.  mode is Show unless /p or /c is given;
+    // there hostWindow is the preview window or the dialog's owner.
+    ScreensaverMode mode = ScreensaverMode::Show;
+    bool modeGiven = false;
     // Arguments that are not options of this program.  Screensaver hosts pass
     // flags of their own, so these are reported and otherwise ignored.
     std::vector<std::string> ignored;

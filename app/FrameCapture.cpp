@@ -26,13 +26,18 @@ std::string FrameCapture::FramePath(const std::string& dir, unsigned frameNumber
     return dir + "/" + name;
 }
 
+bool FrameCapture::Grab(IDirect3DDevice8* pDevice, host::Image& image) {
+    return pDevice != nullptr && host::ReadBackBuffer(pDevice, image, true);
+}
+
+bool FrameCapture::Write(const host::Image& image, const std::string& path) {
+    const std::vector<uint8_t> rgb = host::RgbOf(image);
+    return !rgb.empty() && host::WritePng(path, image.width, image.height, rgb.data(), false);
+}
+
 bool FrameCapture::SaveScreenshot(IDirect3DDevice8* pDevice, const std::string& path) {
     host::Image image;
-    if (pDevice == nullptr || !host::ReadBackBuffer(pDevice, image, true)) {
-        return false;
-    }
-    const std::vector<uint8_t> rgb = host::RgbOf(image);
-    return host::WritePng(path, image.width, image.height, rgb.data(), false);
+    return Grab(pDevice, image) && Write(image, path);
 }
 
 bool FrameCapture::SaveFrame(IDirect3DDevice8* pDevice, unsigned frameNumber) {
@@ -49,11 +54,19 @@ bool FrameCapture::SaveFrame(IDirect3DDevice8* pDevice, unsigned frameNumber) {
     if (m_Dir.empty()) {
         return true;
     }
+    host::Image image;
+    return Grab(pDevice, image) && SaveFrame(image, frameNumber);
+}
+
+bool FrameCapture::SaveFrame(const host::Image& image, unsigned frameNumber) {
+    if (m_Dir.empty()) {
+        return true;
+    }
     if (!m_DirReady) {
         m_DirReady = host::CreateDirectories(m_Dir);
         if (!m_DirReady) {
             return false;
         }
     }
-    return SaveScreenshot(pDevice, FramePath(m_Dir, frameNumber));
+    return Write(image, FramePath(m_Dir, frameNumber));
 }

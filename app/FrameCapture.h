@@ -4,6 +4,7 @@
 #pragma once
 
 #include <d3d8.h>
+#include <host/screenshot.h>
 
 #include <memory>
 #include <string>
@@ -28,6 +29,12 @@ public:
     bool FinishVideo();
     // Writes the frame just presented to path; false when it cannot.
     static bool SaveScreenshot(IDirect3DDevice8* pDevice, const std::string& path);
+
+    // The same in two steps: the back buffer as the window will show it, read
+    // before Present where the device keeps no copy of the presented frame.
+    static bool Grab(IDirect3DDevice8* pDevice, host::Image& image);
+    static bool Write(const host::Image& image, const std::string& path);
+    bool SaveFrame(const host::Image& image, unsigned frameNumber);
 
     // DIR/frame_NNNNNN.png.
     static std::string FramePath(const std::string& dir, unsigned frameNumber);

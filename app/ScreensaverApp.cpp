@@ -98,6 +98,19 @@ HRESULT ScreensaverApp::InitApp() {
         // monitors: the back buffer takes its size rather than the mode's.
         m_bWindowed = TRUE;
     }
+    if (m_bWindowedDevice) {
+        // A windowed device: the back buffer has the client area's size, so
+        // the client area is made exactly the size asked for.
+        m_bWindowed = TRUE;
+        if (m_Options.windowed && (GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_CHILD) == 0) {
+            RECT rc = {0, 0, LONG(m_Options.windowWidth), LONG(m_Options.windowHeight)};
+            AdjustWindowRect(&rc, DWORD(GetWindowLongPtrA(m_hWnd, GWL_STYLE)), FALSE);
+            SetWindowPos(m_hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            GetWindowRect(m_hWnd, &m_rcWindowBounds);
+            GetClientRect(m_hWnd, &m_rcWindowClient);
+        }
+    }
     return S_OK;
 }
 
@@ -367,7 +380,8 @@ void ScreensaverApp::FrameEnded() {
     const DWORD presented = GetPresentedFrames();
     if (presented != m_dwCapturedFrames && m_bActive) {
         m_dwCapturedFrames = presented;
-        if (m_pCapture != nullptr && !m_pCapture->SaveFrame(m_pd3dDevice, presented)) {
+        if (!m_bCaptureBeforePresent && m_pCapture != nullptr &&
+            !m_pCapture->SaveFrame(m_pd3dDevice, presented)) {
             NoteCaptureFailure(m_Options.framesOutDir.empty()
                                    ? m_Options.videoOutPath
                                    : FrameCapture::FramePath(m_Options.framesOutDir, presented));
@@ -384,13 +398,36 @@ void ScreensaverApp::FrameEnded() {
     }
 }
 
+void ScreensaverApp::FrameRendered() {
+    if (!m_bCaptureBeforePresent || !m_bActive || m_pd3dDevice == nullptr) {
+        return;
+    }
+    const bool wanted = !m_Options.screenshotPath.empty() || !m_Options.framesOutDir.empty();
+    if (!wanted) {
+        return;
+    }
+    const DWORD number = GetPresentedFrames() + 1;
+    host::Image image;
+    if (!FrameCapture::Grab(m_pd3dDevice, image)) {
+        NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, number));
+        return;
+    }
+    if (m_pCapture != nullptr && !m_pCapture->SaveFrame(image, number)) {
+        NoteCaptureFailure(FrameCapture::FramePath(m_Options.framesOutDir, number));
+    }
+    m_LastFrame = std::move(image);
+}
+
 void ScreensaverApp::SaveScreenshotOnce() {
     if (m_Options.screenshotPath.empty() || m_bScreenshotTaken || m_pd3dDevice == nullptr ||
         GetPresentedFrames() == 0) {
         return;
     }
     m_bScreenshotTaken = true;
-    if (!FrameCapture::SaveScreenshot(m_pd3dDevice, m_Options.screenshotPath)) {
+    const bool saved = m_bCaptureBeforePresent
+                           ? FrameCapture::Write(m_LastFrame, m_Options.screenshotPath)
+                           : FrameCapture::SaveScreenshot(m_pd3dDevice, m_Options.screenshotPath);
+    if (!saved) {
         NoteCaptureFailure(m_Options.screenshotPath);
     }
 }

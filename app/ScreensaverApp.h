@@ -9,6 +9,8 @@
 #include "storage/ControlTable.h"
 #include "storage/Node.h"
 
+#include <host/screenshot.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +27,16 @@ public:
     // the screen.
     void SetRunOptions(const RunOptions& options);
 
+    // Shows in this window (a screensaver preview's child window) instead of
+    // one of its own; call before Create.  The window's messages must reach
+    // WindowProcedure().
+    void UseWindow(HWND hWnd) { m_hWnd = hWnd; }
+    // Creates a windowed device in place of the full-screen one (a preview, or
+    // a run in a window where the system's Direct3D would otherwise switch the
+    // display mode).
+    void UseWindowedDevice(bool windowed) { m_bWindowedDevice = windowed; }
+    static WNDPROC WindowProcedure() { return WndProc; }
+
     HRESULT InitApp() override;
     HRESULT InitDeviceObjects() override;
     HRESULT UpdateFrame() override;
@@ -32,6 +44,12 @@ public:
     HRESULT DeleteDeviceResources() override;
     LRESULT HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void FrameEnded() override;
+    void FrameRendered() override;
+
+    // Captures frames before Present instead of after it: for devices whose
+    // back buffer is undefined once presented (the swap effect DISCARD of the
+    // system's Direct3D 8).
+    void CaptureBeforePresent(bool before) { m_bCaptureBeforePresent = before; }
 
     // The change hook of the control table: re-applies one tuning number to
     // the live scene objects (there are none in the bare shell).
@@ -110,6 +128,9 @@ private:
     DWORD m_dwCapturedFrames = 0;
     DWORD m_dwRunStartMs = 0;
     bool m_bRunStarted = false;
+    bool m_bWindowedDevice = false;
+    bool m_bCaptureBeforePresent = false;
+    host::Image m_LastFrame;
 
     // Keys, buttons and mouse moves count only once the first frame's update
     // has begun.

@@ -14,7 +14,8 @@ function(velmora_warnings target)
   endif()
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow=local
-      -Wnon-virtual-dtor -Wno-missing-field-initializers
+      # COM interfaces of the system's headers have no virtual destructors.
+      $<IF:$<BOOL:${WIN32}>,-Wno-non-virtual-dtor,-Wnon-virtual-dtor> -Wno-missing-field-initializers
       # g++ 12 at -O3 reports impossible overlaps inside std::string copies.
       -Wno-restrict>)
 endfunction()

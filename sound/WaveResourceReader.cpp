@@ -1,6 +1,8 @@
 #include "sound/WaveResourceReader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {

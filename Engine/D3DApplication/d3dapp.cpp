@@ -328,6 +328,7 @@ HRESULT D3DApplication::Render3D() {
         m_dwFrames = 0;
     }
 
+    FrameRendered();
     m_pd3dDevice->Present(nullptr, nullptr, nullptr, nullptr);
     ++m_dwPresentedFrames;
     return S_OK;

@@ -68,6 +68,8 @@ public:
     // Called by Run after every frame attempt (drawn, skipped or failed): the
     // place for a host to step a fixed clock or to capture frames.
     virtual void FrameEnded() {}
+    // Called with each finished frame just before it is presented.
+    virtual void FrameRendered() {}
 
     // ---- framework operations ----
     // One frame: update, draw, statistics and present.

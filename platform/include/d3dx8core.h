@@ -42,7 +42,9 @@ struct ID3DXFont : public IUnknown {
 };
 typedef ID3DXFont* LPD3DXFONT;
 
+#ifndef DrawText
 #define DrawText DrawTextA
+#endif
 
 // A font made from a GDI font's description.  The face is drawn with the
 // sans-serif family installed with the program (bold for weights from

@@ -8,13 +8,13 @@ namespace d3dx {
 
 template <typename Interface> class ComObject : public Interface {
 public:
-    HRESULT QueryInterface(REFIID, void** ppvObj) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppvObj) override {
         if (ppvObj)
             *ppvObj = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
         if (left == 0)
             delete this;
@@ -23,7 +23,8 @@ public:
 
 protected:
     ComObject() = default;
-    ~ComObject() override = default;
+    // Virtual here: the system's IUnknown has no virtual destructor.
+    virtual ~ComObject() = default;
 
 private:
     ULONG references_ = 1;

@@ -3,6 +3,7 @@
 #include <d3dx8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 

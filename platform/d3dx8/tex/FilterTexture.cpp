@@ -49,7 +49,7 @@ HRESULT WINAPI D3DXFilterTexture(IDirect3DBaseTexture8* pBaseTexture,
     }
     case D3DRTYPE_CUBETEXTURE: {
         auto* cube = static_cast<IDirect3DCubeTexture8*>(pBaseTexture);
-        for (int face = D3DCUBEMAP_FACE_POSITIVE_X; face <= D3DCUBEMAP_FACE_NEGATIVE_Z; ++face) {
+        for (int face = D3DCUBEMAP_FACE_POSITIVE_X; face <= int(D3DCUBEMAP_FACE_NEGATIVE_Z); ++face) {
             const HRESULT hr = filterChain(
                 SrcLevel, levels, filter, [cube, face](UINT level, IDirect3DSurface8** s) {
                     return cube->GetCubeMapSurface(D3DCUBEMAP_FACES(face), level, s);

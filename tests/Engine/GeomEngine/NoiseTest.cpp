@@ -196,9 +196,9 @@ TEST(NoiseModifier, DistanceFactorWeighsByDistanceFromTheOrigin) {
     EXPECT_EQ(origin[0], 0.0f);
     EXPECT_EQ(origin[1], 0.0f);
     EXPECT_EQ(origin[2], 0.0f);
-    const float* far = target.meshes[0][1].position;
+    const float* distant = target.meshes[0][1].position;
     const float t = settings.frequency + records[1].phase;
-    EXPECT_FLOAT_EQ(far[0], 3 + settings.amplitude[0] * Noise(4 * settings.scale, 0, t));
+    EXPECT_FLOAT_EQ(distant[0], 3 + settings.amplitude[0] * Noise(4 * settings.scale, 0, t));
 
     // A mesh with every vertex at the origin has nothing to weigh by.
     FakeMeshes still;

@@ -46,8 +46,8 @@ TEST(CommandLine, TheRunScriptsOptionsInBothSpellings) {
 TEST(CommandLine, ArgumentsOfOtherProgramsAreSetAsideAndTheRestStillParsed) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(Parse({"-root", "/s", "--frames", "3", "--unknown=1", "-"}, options, error));
-    const std::vector<std::string> ignored = {"/s", "--unknown=1", "-"};
+    ASSERT_TRUE(Parse({"-root", "/x", "--frames", "3", "--unknown=1", "-"}, options, error));
+    const std::vector<std::string> ignored = {"/x", "--unknown=1", "-"};
     EXPECT_EQ(options.ignored, ignored);
     EXPECT_EQ(options.frames, 3u);
 }
@@ -248,3 +248,46 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
 }
 
 } // namespace
+
+TEST(CommandLine, WindowsScreensaverFlagsInTheirSpellings) {
+    struct Case {
+        std::vector<const char*> args;
+        ScreensaverMode mode;
+        uintptr_t window;
+    };
+    const Case cases[] = {
+        {{"/s"}, ScreensaverMode::Show, 0},
+        {{"/S", "--frames", "3"}, ScreensaverMode::Show, 0},
+        {{"/p", "1234"}, ScreensaverMode::Preview, 1234},
+        {{"-P:99"}, ScreensaverMode::Preview, 99},
+        {{"/c"}, ScreensaverMode::Configure, 0},
+        {{"/c:65542"}, ScreensaverMode::Configure, 65542},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, options, error)) << c.args[0] << ": " << error;
+        EXPECT_TRUE(options.modeGiven) << c.args[0];
+        EXPECT_EQ(options.mode, c.mode) << c.args[0];
+        EXPECT_EQ(options.hostWindow, c.window) << c.args[0];
+        EXPECT_TRUE(options.ignored.empty()) << c.args[0];
+    }
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"/p", "77", "--frames", "5"}, options, error));
+    EXPECT_EQ(options.frames, 5u);
+    // Host flags that only look alike are left alone.
+    ASSERT_TRUE(Parse({"-root", "/sx", "-a"}, options = {}, error));
+    EXPECT_FALSE(options.modeGiven);
+    EXPECT_EQ(options.ignored.size(), 3u);
+}
+
+TEST(CommandLine, APreviewNeedsAWindowHandle) {
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"/p"}, {"/p", "x12"}, {"/p:0"}, {"/c:abc"}}) {
+        RunOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(args, options, error)) << args[0];
+        EXPECT_NE(error.find("window handle"), std::string::npos) << error;
+    }
+}

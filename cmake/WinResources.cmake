@@ -1,0 +1,47 @@
+# velmora_win_resources(OUTPUT <file.rc> LIST <list file> [INCLUDE <rc files>...])
+#
+# Writes a resource script for windres from a resources.list ("TYPE ID path"
+# lines, see Resources.cmake): each line becomes "ID TYPE "path"".  Files made
+# during the build ("@build/...") are taken from VELMORA_HOST_BUILD, where the
+# Linux build of the generators wrote them.  The INCLUDE scripts (dialogs, icon,
+# version block) are appended with #include.
+function(velmora_win_resources)
+  cmake_parse_arguments(ARG "" "OUTPUT;LIST" "INCLUDE" ${ARGN})
+  get_filename_component(list_file "${ARG_LIST}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(list_dir "${list_file}" DIRECTORY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+  file(STRINGS "${list_file}" lines)
+  set(script "// Generated from ${list_file}.\n#include <windows.h>\n")
+  set(depends "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([A-Za-z0-9_]+)[ \t]+([A-Za-z0-9_]+)[ \t]+(.+)$")
+      message(FATAL_ERROR "${list_file}: expected \"TYPE ID path\": ${line}")
+    endif()
+    set(type "${CMAKE_MATCH_1}")
+    set(id "${CMAKE_MATCH_2}")
+    set(path "${CMAKE_MATCH_3}")
+    if(path MATCHES "^@build/(.*)$")
+      set(path "${VELMORA_HOST_BUILD}/${CMAKE_MATCH_1}")
+    elseif(NOT IS_ABSOLUTE "${path}")
+      set(path "${list_dir}/${path}")
+    endif()
+    if(NOT EXISTS "${path}")
+      message(WARNING "${list_file}: ${path} does not exist yet (build the content in "
+                          "VELMORA_HOST_BUILD first: cmake --build <linux build> --target "
+                          "velmora_assets_files velmora_scene_files)")
+    endif()
+    list(APPEND depends "${path}")
+    string(APPEND script "${id} ${type} \"${path}\"\n")
+  endforeach()
+  foreach(extra IN LISTS ARG_INCLUDE)
+    get_filename_component(extra "${extra}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND depends "${extra}")
+    string(APPEND script "#include \"${extra}\"\n")
+  endforeach()
+  file(GENERATE OUTPUT "${ARG_OUTPUT}" CONTENT "${script}")
+  set_source_files_properties("${ARG_OUTPUT}" PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${depends}")
+endfunction()
