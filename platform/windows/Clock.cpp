@@ -149,3 +149,15 @@ uint64_t host::Clock::NowMicroseconds() {
 uint64_t host::Clock::NowMilliseconds() {
     return NowMicroseconds() / 1000u;
 }
+
+uint32_t host::Clock::WallSeconds() {
+    ClockState& s = State();
+    std::lock_guard guard(s.mutex);
+    // A held clock gives a held seed, so fixed-clock runs repeat.
+    if (s.mode != Mode::Real) {
+        return static_cast<uint32_t>(s.heldUs / 1000000u);
+    }
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+}
