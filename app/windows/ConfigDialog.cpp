@@ -47,14 +47,14 @@ void CreateControls(HWND dialog, const SettingValues& values) {
         const SettingSpec& spec = specs[i];
         const int y = 7 + int(i) * kRowHeight;
         const int32_t value = values.at(spec.name);
-        switch (spec.kind) {
-        case SettingKind::Switch: {
+        switch (spec.control) {
+        case DialogControl::CheckBox: {
             HWND box = AddControl(dialog, "BUTTON", spec.label, BS_AUTOCHECKBOX | WS_TABSTOP,
                                   Units(dialog, 7, y, 240, 12), ControlId(i));
             SendMessageA(box, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         }
-        case SettingKind::Number: {
+        case DialogControl::Edit: {
             AddControl(dialog, "STATIC", spec.label, SS_LEFT, Units(dialog, 7, y + 2, 170, 10), -1);
             HWND edit = AddControl(dialog, "EDIT", std::to_string(value).c_str(),
                                    WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP,
@@ -62,7 +62,7 @@ void CreateControls(HWND dialog, const SettingValues& values) {
             SendMessageA(edit, EM_LIMITTEXT, 7, 0);
             break;
         }
-        case SettingKind::Choice: {
+        case DialogControl::List: {
             AddControl(dialog, "STATIC", spec.label, SS_LEFT, Units(dialog, 7, y + 2, 90, 10), -1);
             HWND list = AddControl(dialog, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                                    Units(dialog, 100, y, 146, 80), ControlId(i));
@@ -89,11 +89,11 @@ SettingValues ReadControls(HWND dialog) {
         const SettingSpec& spec = specs[i];
         HWND control = GetDlgItem(dialog, ControlId(i));
         int32_t value = spec.fallback;
-        switch (spec.kind) {
-        case SettingKind::Switch:
+        switch (spec.control) {
+        case DialogControl::CheckBox:
             value = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
             break;
-        case SettingKind::Number: {
+        case DialogControl::Edit: {
             char text[16] = {};
             GetWindowTextA(control, text, sizeof text);
             char* end = nullptr;
@@ -103,7 +103,7 @@ SettingValues ReadControls(HWND dialog) {
             }
             break;
         }
-        case SettingKind::Choice: {
+        case DialogControl::List: {
             const LRESULT chosen = SendMessageA(control, CB_GETCURSEL, 0, 0);
             if (chosen != CB_ERR) {
                 value = spec.minimum + int32_t(chosen);

@@ -1,45 +1,69 @@
 #include "app/windows/SettingsTable.h"
 
+#include "app/SettingsTable.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 const char* const kWaterTypes[] = {"Refraction only", "Reflection only",
                                    "Reflection and refraction"};
-const char* const kTextureQualities[] = {"Reduced", "Full"};
+const char* const kTextureQualities[] = {"Quarter size", "Half size", "Full size"};
 
-// ModeNum indexes the adapter's mode list, which only the show enumerates; the
-// dialog offers the index itself.  Machine-dependent defaults show the values
-// of a capable machine.
-const SettingSpec kSpecs[] = {
-    {"UseDesktopRes", "Use the desktop resolution", SettingKind::Switch, 0, 1, 0, nullptr},
-    {"ModeNum", "Display mode number", SettingKind::Number, 0, 255, 0, nullptr},
-    {"TextureQuality", "Texture quality", SettingKind::Choice, 1, 2, 2, kTextureQualities},
-    {"WaterType", "Water", SettingKind::Choice, 0, 2, 2, kWaterTypes},
-    {"EnableLightmaps", "Light maps", SettingKind::Switch, 0, 1, 1, nullptr},
-    {"EnablePlantAnimation", "Plant and waterfall animation", SettingKind::Switch, 0, 1, 1,
-     nullptr},
-    {"GammaControl", "Brightness (0-100)", SettingKind::Number, 0, 100, 50, nullptr},
-    {"UseAnimatedCameras", "Flying cameras", SettingKind::Switch, 0, 1, 1, nullptr},
-    {"UseStationaryCameras", "Fixed cameras", SettingKind::Switch, 0, 1, 1, nullptr},
-    {"RandomView", "Random camera order", SettingKind::Switch, 0, 1, 1, nullptr},
-    {"SwitchPeriod", "Seconds between cuts", SettingKind::Number, 1, 600, 15, nullptr},
-    {"DisableSound", "No sound", SettingKind::Switch, 0, 1, 0, nullptr},
-    {"MasterVolume", "Volume (hundredths of dB, -10000-0)", SettingKind::Number, -10000, 0, 0,
-     nullptr},
-    {"ShowFPS", "Show the frame rate", SettingKind::Switch, 0, 1, 0, nullptr},
-    {"DisableOnMouseActivate", "Mouse movement does not end the show", SettingKind::Switch, 0, 1,
-     1, nullptr},
+struct DialogRow {
+    const char* name;
+    const char* label;
+    DialogControl control;
+    const char* const* choices;
 };
+
+// The settings a person edits, in the dialog's order.  ModeNum indexes the
+// adapter's mode list, which only the show enumerates, so the dialog offers
+// the index itself; DisableEnvironment is the show's own note after a failure.
+const DialogRow kRows[] = {
+    {"UseDesktopRes", "Use the desktop resolution", DialogControl::CheckBox, nullptr},
+    {"ModeNum", "Display mode number", DialogControl::Edit, nullptr},
+    {"TextureQuality", "Texture quality", DialogControl::List, kTextureQualities},
+    {"WaterType", "Water", DialogControl::List, kWaterTypes},
+    {"EnableLightmaps", "Light maps", DialogControl::CheckBox, nullptr},
+    {"EnablePlantAnimation", "Plant and waterfall animation", DialogControl::CheckBox, nullptr},
+    {"GammaControl", "Brightness (0-100)", DialogControl::Edit, nullptr},
+    {"UseAnimatedCameras", "Flying cameras", DialogControl::CheckBox, nullptr},
+    {"UseStationaryCameras", "Fixed cameras", DialogControl::CheckBox, nullptr},
+    {"RandomView", "Random camera order", DialogControl::CheckBox, nullptr},
+    {"SwitchPeriod", "Seconds between cuts", DialogControl::Edit, nullptr},
+    {"DisableSound", "No sound", DialogControl::CheckBox, nullptr},
+    {"MasterVolume", "Volume (hundredths of dB, -10000-0)", DialogControl::Edit, nullptr},
+    {"ShowFPS", "Show the frame rate", DialogControl::CheckBox, nullptr},
+    {"DisableOnMouseActivate", "Mouse movement does not end the show", DialogControl::CheckBox,
+     nullptr},
+};
+
+// Ranges and defaults from the shared table (machine-dependent defaults show
+// the values of a capable machine).
+std::vector<SettingSpec> BuildSpecs() {
+    std::vector<SettingSpec> specs;
+    for (const DialogRow& row : kRows) {
+        const UserSetting* setting = FindUserSetting(row.name);
+        if (setting == nullptr) {
+            continue;
+        }
+        specs.push_back({row.name, row.label, row.control, setting->low, setting->high,
+                         setting->defaultValue, row.choices});
+    }
+    return specs;
+}
 
 } // namespace
 
 std::span<const SettingSpec> UserSettingSpecs() {
-    return kSpecs;
+    static const std::vector<SettingSpec> specs = BuildSpecs();
+    return specs;
 }
 
 int32_t ClampSetting(const SettingSpec& spec, int32_t value) {
-    if (spec.kind == SettingKind::Switch) {
+    if (spec.control == DialogControl::CheckBox) {
         return value != 0 ? 1 : 0;
     }
     return std::clamp(value, spec.minimum, spec.maximum);
