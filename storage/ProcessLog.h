@@ -1,5 +1,5 @@
-// The process-wide log.  It is constant-initialised, so it exists before every
-// other static object (the application object included), and it is never
+// The process-wide log.  It is built before every other static object (the
+// application object included), and it is never
 // destroyed, so objects destroyed at exit can still write to it; the C runtime
 // closes its file after the last destructor has run.
 #pragma once

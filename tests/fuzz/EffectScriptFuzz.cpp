@@ -1,14 +1,10 @@
 // libFuzzer target: any text as an effect script.  Parsing ends, reports its
 // errors as text and never reads outside the script.
 #include "Engine/Effects/EffectScript.h"
-#include "storage/ProcessLog.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-// The process log, never opened here: parse errors come back as text.
-LogFile g_Log;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EffectScript script;

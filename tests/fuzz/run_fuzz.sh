@@ -66,6 +66,7 @@ EFFECT_SOURCES=(
   Engine/Effects/ValueKeywords.cpp
   Engine/Effects/EffectVariable.cpp
   storage/LogFile.cpp
+  storage/ProcessLog.cpp
   storage/WriteLog.cpp
   platform/win32/LocalTime.cpp
   platform/d3dx8/core/ErrorString.cpp
