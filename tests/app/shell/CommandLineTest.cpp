@@ -277,7 +277,7 @@ TEST(CommandLine, WindowsScreensaverFlagsInTheirSpellings) {
     ASSERT_TRUE(Parse({"/p", "77", "--frames", "5"}, options, error));
     EXPECT_EQ(options.frames, 5u);
     // Host flags that only look alike are left alone.
-    ASSERT_TRUE(Parse({"-root", "/sx", "-a"}, options = {}, error));
+    ASSERT_TRUE(Parse({"-nolock", "/sx", "-a"}, options = {}, error));
     EXPECT_FALSE(options.modeGiven);
     EXPECT_EQ(options.ignored.size(), 3u);
 }
