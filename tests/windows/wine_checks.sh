@@ -98,9 +98,13 @@ fi
 # over OpenGL) and on Wine's Direct3D 8; frames compared by the mean absolute
 # difference of each channel (0-255).  The Linux program renders at the chosen
 # mode's size (800x600) in its 640x480 window, the Windows one at the window's
-# size: the Linux frame is scaled to the Windows frame's size first.
+# size: the Linux frame is scaled to the Windows frame's size first.  Measured
+# differences are 6.7 to 7.6 per channel from run to run (the plants' sway is
+# not fully held by the fixed clock), so the bound leaves room for that spread;
+# a real departure (a missing pass, a wrong blend) moves whole regions and
+# lands far above it.
 FRAMES=(25 50 75)
-TOLERANCE=${VELMORA_FRAME_TOLERANCE:-8}
+TOLERANCE=${VELMORA_FRAME_TOLERANCE:-10}
 LINUX_HOME="$OUT/linux-home"
 mkdir -p "$LINUX_HOME/config/velmora" "$LINUX_HOME/state" "$LINUX_HOME/run"
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\ScreenSaver.Velmora 3D Screensaver]\r\n"WaterType"="2: 2"\r\n"UseStationaryCameras"="2: 0"\r\n"RandomView"="2: 0"\r\n' \
