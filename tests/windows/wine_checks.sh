@@ -101,8 +101,8 @@ fi
 # size: the Linux frame is scaled to the Windows frame's size first.  Measured
 # differences are 6.7 to 7.6 per channel from run to run (the plants' sway is
 # not fully held by the fixed clock), so the bound leaves room for that spread;
-# a real departure (a missing pass, a wrong blend) moves whole regions and
-# lands far above it.
+# a real departure (a missing pass, a wrong blend) would move whole regions of
+# the picture rather than thin detail.
 FRAMES=(25 50 75)
 TOLERANCE=${VELMORA_FRAME_TOLERANCE:-10}
 LINUX_HOME="$OUT/linux-home"
