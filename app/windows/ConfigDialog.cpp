@@ -42,20 +42,20 @@ HWND AddControl(HWND dialog, const char* className, const char* text, DWORD styl
 }
 
 void CreateControls(HWND dialog, const SettingValues& values) {
-    const auto specs = UserSettingSpecs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const SettingSpec& spec = specs[i];
+    const auto rows = DialogSettings();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DialogSetting& row = rows[i];
         const int y = 7 + int(i) * kRowHeight;
-        const int32_t value = values.at(spec.name);
-        switch (spec.control) {
+        const int32_t value = values.at(row.name);
+        switch (row.control) {
         case DialogControl::CheckBox: {
-            HWND box = AddControl(dialog, "BUTTON", spec.label, BS_AUTOCHECKBOX | WS_TABSTOP,
+            HWND box = AddControl(dialog, "BUTTON", row.label, BS_AUTOCHECKBOX | WS_TABSTOP,
                                   Units(dialog, 7, y, 240, 12), ControlId(i));
             SendMessageA(box, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         }
         case DialogControl::Edit: {
-            AddControl(dialog, "STATIC", spec.label, SS_LEFT, Units(dialog, 7, y + 2, 170, 10), -1);
+            AddControl(dialog, "STATIC", row.label, SS_LEFT, Units(dialog, 7, y + 2, 170, 10), -1);
             HWND edit = AddControl(dialog, "EDIT", std::to_string(value).c_str(),
                                    WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP,
                                    Units(dialog, 180, y, 66, 12), ControlId(i));
@@ -63,19 +63,19 @@ void CreateControls(HWND dialog, const SettingValues& values) {
             break;
         }
         case DialogControl::List: {
-            AddControl(dialog, "STATIC", spec.label, SS_LEFT, Units(dialog, 7, y + 2, 90, 10), -1);
+            AddControl(dialog, "STATIC", row.label, SS_LEFT, Units(dialog, 7, y + 2, 90, 10), -1);
             HWND list = AddControl(dialog, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                                    Units(dialog, 100, y, 146, 80), ControlId(i));
-            for (int32_t c = spec.minimum; c <= spec.maximum; ++c) {
+            for (int32_t c = row.minimum; c <= row.maximum; ++c) {
                 SendMessageA(list, CB_ADDSTRING, 0,
-                             LPARAM(spec.choices[c - spec.minimum]));
+                             LPARAM(row.choices[c - row.minimum]));
             }
-            SendMessageA(list, CB_SETCURSEL, WPARAM(value - spec.minimum), 0);
+            SendMessageA(list, CB_SETCURSEL, WPARAM(value - row.minimum), 0);
             break;
         }
         }
     }
-    const int buttonsY = 7 + int(specs.size()) * kRowHeight + 6;
+    const int buttonsY = 7 + int(rows.size()) * kRowHeight + 6;
     AddControl(dialog, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP,
                Units(dialog, kDialogWidth - 7 - 50 - 4 - 50, buttonsY, 50, 14), IDOK);
     AddControl(dialog, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP,
@@ -84,12 +84,12 @@ void CreateControls(HWND dialog, const SettingValues& values) {
 
 SettingValues ReadControls(HWND dialog) {
     SettingValues values;
-    const auto specs = UserSettingSpecs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const SettingSpec& spec = specs[i];
+    const auto rows = DialogSettings();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DialogSetting& row = rows[i];
         HWND control = GetDlgItem(dialog, ControlId(i));
-        int32_t value = spec.fallback;
-        switch (spec.control) {
+        int32_t value = row.fallback;
+        switch (row.control) {
         case DialogControl::CheckBox:
             value = SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
             break;
@@ -106,12 +106,12 @@ SettingValues ReadControls(HWND dialog) {
         case DialogControl::List: {
             const LRESULT chosen = SendMessageA(control, CB_GETCURSEL, 0, 0);
             if (chosen != CB_ERR) {
-                value = spec.minimum + int32_t(chosen);
+                value = row.minimum + int32_t(chosen);
             }
             break;
         }
         }
-        values[spec.name] = ClampSetting(spec, value);
+        values[row.name] = ClampSetting(row, value);
     }
     return values;
 }
@@ -150,7 +150,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 // An in-memory dialog template without items: the controls are made from the
 // settings table when the dialog opens.
 std::vector<WORD> DialogTemplate() {
-    const int height = 7 + int(UserSettingSpecs().size()) * kRowHeight + 6 + 14 + 7;
+    const int height = 7 + int(DialogSettings().size()) * kRowHeight + 6 + 14 + 7;
     std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
     auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
     header->style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -177,20 +177,20 @@ SettingValues ReadSettingValues() {
     Node stored;
     stored.Load(HKEY_CURRENT_USER, kSettingsKey);
     SettingValues values;
-    for (const SettingSpec& spec : UserSettingSpecs()) {
-        values[spec.name] = stored.Has(spec.name, ValueType::Int)
-                                ? ClampSetting(spec, stored.Get(spec.name).AsInt())
-                                : spec.fallback;
+    for (const DialogSetting& row : DialogSettings()) {
+        values[row.name] = stored.Has(row.name, ValueType::Int)
+                                ? ClampSetting(row, stored.Get(row.name).AsInt())
+                                : row.fallback;
     }
     return values;
 }
 
 bool WriteSettingValues(const SettingValues& values) {
     Node settings;
-    for (const SettingSpec& spec : UserSettingSpecs()) {
-        const auto it = values.find(spec.name);
+    for (const DialogSetting& row : DialogSettings()) {
+        const auto it = values.find(row.name);
         if (it != values.end()) {
-            settings.Get(spec.name) = Value(ClampSetting(spec, it->second));
+            settings.Get(row.name) = Value(ClampSetting(row, it->second));
         }
     }
     return settings.Save(HKEY_CURRENT_USER, kSettingsKey);
@@ -206,9 +206,9 @@ int RunConfigDialog(HWND owner, const std::function<void(HWND)>& onOpen) {
 }
 
 HWND SettingControl(HWND dialog, const std::string& name) {
-    const auto specs = UserSettingSpecs();
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (name == specs[i].name) {
+    const auto rows = DialogSettings();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (name == rows[i].name) {
             return GetDlgItem(dialog, ControlId(i));
         }
     }

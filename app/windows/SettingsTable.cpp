@@ -42,29 +42,29 @@ const DialogRow kRows[] = {
 
 // Ranges and defaults from the shared table (machine-dependent defaults show
 // the values of a capable machine).
-std::vector<SettingSpec> BuildSpecs() {
-    std::vector<SettingSpec> specs;
+std::vector<DialogSetting> BuildSpecs() {
+    std::vector<DialogSetting> rows;
     for (const DialogRow& row : kRows) {
         const UserSetting* setting = FindUserSetting(row.name);
         if (setting == nullptr) {
             continue;
         }
-        specs.push_back({row.name, row.label, row.control, setting->low, setting->high,
+        rows.push_back({row.name, row.label, row.control, setting->low, setting->high,
                          setting->defaultValue, row.choices});
     }
-    return specs;
+    return rows;
 }
 
 } // namespace
 
-std::span<const SettingSpec> UserSettingSpecs() {
-    static const std::vector<SettingSpec> specs = BuildSpecs();
-    return specs;
+std::span<const DialogSetting> DialogSettings() {
+    static const std::vector<DialogSetting> rows = BuildSpecs();
+    return rows;
 }
 
-int32_t ClampSetting(const SettingSpec& spec, int32_t value) {
-    if (spec.control == DialogControl::CheckBox) {
+int32_t ClampSetting(const DialogSetting& row, int32_t value) {
+    if (row.control == DialogControl::CheckBox) {
         return value != 0 ? 1 : 0;
     }
-    return std::clamp(value, spec.minimum, spec.maximum);
+    return std::clamp(value, row.minimum, row.maximum);
 }

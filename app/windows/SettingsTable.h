@@ -12,7 +12,7 @@ enum class DialogControl {
     List,     // a drop-down list; the value is low + the index of the chosen text
 };
 
-struct SettingSpec {
+struct DialogSetting {
     const char* name;  // registry value name
     const char* label; // text in the dialog
     DialogControl control;
@@ -22,7 +22,7 @@ struct SettingSpec {
     const char* const* choices; // List: maximum - minimum + 1 texts
 };
 
-std::span<const SettingSpec> UserSettingSpecs();
+std::span<const DialogSetting> DialogSettings();
 
 // The value kept in range (CheckBox: anything not 0 is 1).
-int32_t ClampSetting(const SettingSpec& spec, int32_t value);
+int32_t ClampSetting(const DialogSetting& row, int32_t value);

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(ConfigDialog, WritesEverySettingInStoredFormAndKeepsValuesInRange) {
     SettingValues values = ReadSettingValues();
-    ASSERT_EQ(values.size(), UserSettingSpecs().size());
+    ASSERT_EQ(values.size(), DialogSettings().size());
     EXPECT_EQ(values.at("SwitchPeriod"), 15);
     EXPECT_EQ(values.at("GammaControl"), 50);
 
