@@ -68,18 +68,32 @@ public:
     double drawCpu = 0.0;
 };
 
-void BM_ShowFrames(benchmark::State& state) {
+// Opens the display and fixes the clock; false (the run skipped) without a
+// display.
+bool PrepareShowRun(benchmark::State& state) {
     std::string reason;
     if (!host::OpenDisplay(&reason)) {
         state.SkipWithError(reason.c_str());
-        return;
+        return false;
     }
     setenv("VELMORA_DIALOG_ANSWER", "1", 1);
     host::Clock::SetFixedStep(40);
-    TestHome home;
-    // Argument: the water type (0 refraction only, 2 with the reflection pass).
+    return true;
+}
+
+// The stored settings of a run: water type state.range(0), no sound.
+void SaveBenchSettings(benchmark::State& state) {
     SaveShowSettings(
         {{"UseDesktopRes", 1}, {"WaterType", int32_t(state.range(0))}, {"DisableSound", 1}});
+}
+
+void BM_ShowFrames(benchmark::State& state) {
+    if (!PrepareShowRun(state)) {
+        return;
+    }
+    TestHome home;
+    // Argument: the water type (0 refraction only, 2 with the reflection pass).
+    SaveBenchSettings(state);
 
     auto show = std::make_unique<BenchShow>();
     const auto start = std::chrono::steady_clock::now();
@@ -184,16 +198,11 @@ private:
 
 // Arguments: the water type, and culling on (1) or off (0).
 void BM_ShowPasses(benchmark::State& state) {
-    std::string reason;
-    if (!host::OpenDisplay(&reason)) {
-        state.SkipWithError(reason.c_str());
+    if (!PrepareShowRun(state)) {
         return;
     }
-    setenv("VELMORA_DIALOG_ANSWER", "1", 1);
-    host::Clock::SetFixedStep(40);
     TestHome home;
-    SaveShowSettings(
-        {{"UseDesktopRes", 1}, {"WaterType", int32_t(state.range(0))}, {"DisableSound", 1}});
+    SaveBenchSettings(state);
     Scene::SetCulling(state.range(1) != 0);
 
     auto show = std::make_unique<BenchShow>();
