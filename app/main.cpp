@@ -1,6 +1,7 @@
 // The program's entry point: start-up, the show, shutdown.
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
+#include "app/FixedClock.h"
 #include "app/Product.h"
 #include "app/show/ShowApp.h"
 #include "app/StartupSequence.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         return kExitNoDisplay;
     }
     if (options.fixedStepMs != 0) {
-        host::Clock::SetFixedStep(options.fixedStepMs);
+        StartFixedClock(options.fixedStepMs);
     }
     // A screensaver host's window: named on the command line, else handed
     // over in the environment, else with --root the root window.

@@ -3,6 +3,7 @@
 // /c:HWND and no argument at all open the configuration dialog.
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
+#include "app/FixedClock.h"
 #include "app/StartupSequence.h"
 #include "app/show/ShowApp.h"
 #include "app/windows/ConfigDialog.h"
@@ -42,7 +43,7 @@ HWND CreatePreviewWindow(HWND parent, RunOptions& options) {
 
 int RunShow(RunOptions options) {
     if (options.fixedStepMs != 0) {
-        host::Clock::SetFixedStep(options.fixedStepMs);
+        StartFixedClock(options.fixedStepMs);
     }
     if (options.mode == ScreensaverMode::Preview) {
         HWND window = CreatePreviewWindow(reinterpret_cast<HWND>(options.hostWindow), options);

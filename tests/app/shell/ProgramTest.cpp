@@ -50,17 +50,25 @@ TEST(Program, AShortWindowedShowLogsItsLifeAndLeavesAScreenshot) {
     EXPECT_GT(statistics.colours, 500u);
 }
 
-TEST(Program, FramesOutWritesEveryFrameOfARunTimedOnTheFixedClock) {
+// Two runs on the fixed clock draw the same frames, however long each took to
+// open its display: the frame comparisons across builds rest on this.
+TEST(Program, FramesOutWritesEveryFrameOfARunTimedOnTheFixedClockAndRunsRepeat) {
     TestHome home;
     // 0.2 s at 40 ms a frame: five frames.
-    const ProgramResult run =
-        RunProgram(home, "--window=320x240 --seconds=0.2 --fixed-step=40 --frames-out frames");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* folder : {"frames", "again"}) {
+        const ProgramResult run = RunProgram(
+            home, std::string("--window=320x240 --seconds=0.2 --fixed-step=40 --frames-out ") +
+                      folder);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
     for (int i = 1; i <= 5; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "frame_%06d.png", i);
         PngImage frame;
-        EXPECT_TRUE(ReadPng(fs::current_path() / "frames" / name, frame)) << name;
+        PngImage again;
+        ASSERT_TRUE(ReadPng(fs::current_path() / "frames" / name, frame)) << name;
+        ASSERT_TRUE(ReadPng(fs::current_path() / "again" / name, again)) << name;
+        EXPECT_TRUE(frame.rgb == again.rgb) << name << " differs between two runs";
     }
     EXPECT_FALSE(fs::exists(fs::current_path() / "frames" / "frame_000006.png"));
 }
