@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         options.hostWindow = host::RootWindowId();
     }
     g_App.SetRunOptions(options);
+    // A window asked for with --window gets a back buffer of its own size, as
+    // on Windows, rather than the display mode's picture scaled into it.
+    g_App.UseWindowedDevice(options.windowed);
 
     StartupSequence startup(g_Log);
     if (options.hostWindow != 0) {

@@ -7,7 +7,9 @@
 #
 # Defaults: 100000 frames, a sample every 10 s, build/soak/rss.csv.  The program
 # is $VELMORA (default build/bin/velmora).  The CSV has one row per sample:
-# seconds since the start and resident memory in kB.  Exit status: the show's.
+# seconds since the start and resident memory in kB.  The screen is as small as
+# the window (the reflection's size follows the screen), so frames are cheap and
+# the run is about leaks, not pixels.  Exit status: the show's.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,7 +25,7 @@ export VELMORA_DIALOG_ANSWER="${VELMORA_DIALOG_ANSWER:-200}"
 
 echo "seconds,rss_kb" > "$OUT"
 status=0
-xvfb-run -a -s "-screen 0 640x480x24" bash -c '
+xvfb-run -a -s "-screen 0 320x240x24" bash -c '
   program="$0"; frames="$1"; interval="$2"; out="$3"
   "$program" --window 320x240 --frames "$frames" --fixed-step 33 &
   pid=$!

@@ -41,7 +41,7 @@ TEST(Program, AShortWindowedShowLogsItsLifeAndLeavesAScreenshot) {
     EXPECT_TRUE(ContainsInOrder(lines, shutdown));
     EXPECT_EQ(lines.back(), shutdown.back());
 
-    // The last frame: the back buffer of the chosen mode, showing the scene.
+    // The last frame: the window-sized back buffer, showing the scene.
     PngImage shot;
     ASSERT_TRUE(ReadPng(fs::current_path() / "out.png", shot));
     ASSERT_GT(shot.width, 0u);

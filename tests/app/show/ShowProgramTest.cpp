@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -61,8 +63,6 @@ TEST(ShowProgram, ARunLogsEveryStartUpAndShutdownStepInOrder) {
         "Setting lens flares...",
         "Setting lens flares comlited",
         "Setting ponds...",
-        " Try to create EnvMap 512 x 512 x 23",
-        " EnvMap params: 512 x 512",
         "Setting ponds complited",
         "Adding modifiers",
         "Adding modifiers complited",
@@ -83,6 +83,14 @@ TEST(ShowProgram, ARunLogsEveryStartUpAndShutdownStepInOrder) {
     };
     EXPECT_TRUE(ContainsInOrder(run.log, steps));
     EXPECT_EQ(run.log.back(), "Deleting resources complited");
+    // The reflection target is sized by the desktop, which a window's device
+    // does not change: it is made while the ponds are set up.
+    const auto ponds = std::find(run.log.begin(), run.log.end(), "Setting ponds...");
+    ASSERT_NE(ponds, run.log.end());
+    ASSERT_GE(run.log.end() - ponds, 4);
+    EXPECT_EQ(ponds[1].rfind(" Try to create EnvMap ", 0), 0u) << ponds[1];
+    EXPECT_EQ(ponds[2].rfind(" EnvMap params: ", 0), 0u) << ponds[2];
+    EXPECT_EQ(ponds[3], "Setting ponds complited");
     // The embedded content holds every object the show wires up.
     EXPECT_FALSE(HasLineStarting(run.log, "Scene object "));
     EXPECT_FALSE(HasLineStarting(run.log, "Material "));
