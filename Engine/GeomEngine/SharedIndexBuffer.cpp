@@ -64,7 +64,7 @@ void SharedIndexBuffer::Place(Mesh& mesh, IDirect3DDevice8* device) {
     if (!pooled) {
         return;
     }
-    if (2 * total + kSlackBytes > kMaxBufferBytes) {
+    if (!Admits(total)) {
         Mesh::LogError(Mesh::kIndexCreateLine);
         WriteLog(g_Log, "Error: index buffer would exceed %u bytes\n", unsigned(kMaxBufferBytes));
         return;

@@ -15,6 +15,11 @@ public:
     static constexpr UINT kSlackBytes = 64000;
     // Largest index buffer it makes; a mesh that would need more is not drawn.
     static constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
+    // Whether a buffer for that many 16-bit indices, with its slack, stays
+    // within kMaxBufferBytes; worked out in 64 bits.
+    static bool Admits(uint64_t indexCount) {
+        return 2 * indexCount + kSlackBytes <= kMaxBufferBytes;
+    }
 
     // Places the mesh's indices (the mesh is already in its vertex pool):
     // into the free tail when they fit, else into a new buffer that takes the

@@ -28,8 +28,7 @@ void VertexPool::Place(Mesh& mesh, IDirect3DDevice8* device) {
     for (const Mesh* other : m_meshes) {
         total += other->VertexCount();
     }
-    if (total * size + kSlackBytes > kMaxPoolBytes) {
-        // Sizes are worked out in 64 bits: no sum of meshes can wrap around.
+    if (!Admits(total, size)) {
         Mesh::LogError(Mesh::kVertexCreateLine);
         WriteLog(g_Log, "Error: vertex pool of FVF 0x%x would exceed %u bytes\n",
                  unsigned(mesh.Fvf()), unsigned(kMaxPoolBytes));

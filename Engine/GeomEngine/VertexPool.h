@@ -18,6 +18,11 @@ public:
     // Largest vertex buffer a pool makes; a mesh that would need more is left
     // out of the pool (and not drawn) with a log line.
     static constexpr uint64_t kMaxPoolBytes = 0x7FFFFFFF;
+    // Whether a buffer for that many vertices, with its slack, stays within
+    // kMaxPoolBytes; worked out in 64 bits, so no count can wrap around.
+    static bool Admits(uint64_t vertexCount, UINT vertexSize) {
+        return vertexCount * vertexSize + kSlackBytes <= kMaxPoolBytes;
+    }
 
     // The pool of that format, created empty when absent.
     static VertexPool& ForFvf(DWORD fvf);

@@ -167,6 +167,26 @@ TEST_F(MeshBufferTest, LastMeshReleasesTheBuffers) {
     EXPECT_EQ(device.liveObjectCount(), 0u) << device.leakReport();
 }
 
+// The pools refuse a mesh that would take a buffer past 2 GiB.  A file can
+// declare such sizes (hundreds of meshes of 65,535 wide vertices), so the sums
+// must not wrap: 32-bit arithmetic would admit the wrapped cases below.
+TEST(MeshPoolLimits, SizesPastTwoGibAreRefusedWithoutWrapping) {
+    const uint64_t maxVertices = (VertexPool::kMaxPoolBytes - VertexPool::kSlackBytes) / 160;
+    EXPECT_TRUE(VertexPool::Admits(maxVertices, 160));
+    EXPECT_FALSE(VertexPool::Admits(maxVertices + 1, 160));
+    // 2^32 + 320 bytes of vertices, 320 bytes once wrapped to 32 bits.
+    EXPECT_FALSE(VertexPool::Admits((uint64_t{1} << 32) / 32 + 10, 32));
+    // 210 meshes of 65,535 vertices of 160 bytes: 2.2 GB.
+    EXPECT_FALSE(VertexPool::Admits(uint64_t{210} * 65535, 160));
+    EXPECT_TRUE(VertexPool::Admits(uint64_t{200} * 65535, 160));
+
+    const uint64_t maxIndices =
+        (SharedIndexBuffer::kMaxBufferBytes - SharedIndexBuffer::kSlackBytes) / 2;
+    EXPECT_TRUE(SharedIndexBuffer::Admits(maxIndices));
+    EXPECT_FALSE(SharedIndexBuffer::Admits(maxIndices + 1));
+    EXPECT_FALSE(SharedIndexBuffer::Admits((uint64_t{1} << 31) + 5));
+}
+
 TEST_F(MeshBufferTest, SevenIndicesDrawTwoTriangles) {
     MeshRecord record = MakeMesh(0x112, 4, 2, "", 1);
     record.indices.push_back(0);
