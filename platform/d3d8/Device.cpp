@@ -48,7 +48,8 @@ HRESULT Device::Create(Direct3D8* d3d, HWND hFocusWindow, DWORD behaviorFlags,
     }
     if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0 ||
         !BackBufferFormatUsable(parameters.BackBufferFormat) ||
-        (parameters.EnableAutoDepthStencil && parameters.AutoDepthStencilFormat != D3DFMT_D16)) {
+        (parameters.EnableAutoDepthStencil &&
+         DepthInternalFormat(parameters.AutoDepthStencilFormat) == 0)) {
         return D3DERR_INVALIDCALL;
     }
     parameters.BackBufferCount = 1;
@@ -138,8 +139,8 @@ HRESULT Device::createSwapChain(D3DPRESENT_PARAMETERS& parameters) {
     m_backBuffer = new Surface(this, true, Surface::Kind::Color, parameters.BackBufferFormat, width,
                                height, true);
     if (parameters.EnableAutoDepthStencil) {
-        m_autoDepth =
-            new Surface(this, true, Surface::Kind::Depth, D3DFMT_D16, width, height, false);
+        m_autoDepth = new Surface(this, true, Surface::Kind::Depth,
+                                  parameters.AutoDepthStencilFormat, width, height, false);
     }
     if (!m_backBuffer->valid() || (m_autoDepth && !m_autoDepth->valid())) {
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -349,7 +350,8 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     }
     if (!BackBufferFormatUsable(parameters.BackBufferFormat) || parameters.BackBufferWidth == 0 ||
         parameters.BackBufferHeight == 0 ||
-        (parameters.EnableAutoDepthStencil && parameters.AutoDepthStencilFormat != D3DFMT_D16)) {
+        (parameters.EnableAutoDepthStencil &&
+         DepthInternalFormat(parameters.AutoDepthStencilFormat) == 0)) {
         return D3DERR_INVALIDCALL;
     }
     parameters.BackBufferCount = 1;

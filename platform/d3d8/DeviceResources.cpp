@@ -110,7 +110,7 @@ HRESULT Device::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format,
 HRESULT Device::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format,
                                           D3DMULTISAMPLE_TYPE MultiSample,
                                           IDirect3DSurface8** ppSurface) {
-    if (!ppSurface || Width == 0 || Height == 0 || Format != D3DFMT_D16 ||
+    if (!ppSurface || Width == 0 || Height == 0 || DepthInternalFormat(Format) == 0 ||
         MultiSample != D3DMULTISAMPLE_NONE) {
         return D3DERR_INVALIDCALL;
     }

@@ -140,8 +140,9 @@ HRESULT Direct3D8::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFOR
         return D3DERR_NOTAVAILABLE;
     }
     if (Usage & D3DUSAGE_DEPTHSTENCIL) {
-        return (CheckFormat == D3DFMT_D16 && RType == D3DRTYPE_SURFACE) ? D3D_OK
-                                                                        : D3DERR_NOTAVAILABLE;
+        return (DepthInternalFormat(CheckFormat) != 0 && RType == D3DRTYPE_SURFACE)
+                   ? D3D_OK
+                   : D3DERR_NOTAVAILABLE;
     }
     if (RType == D3DRTYPE_CUBETEXTURE && !(m_caps.TextureCaps & D3DPTEXTURECAPS_CUBEMAP)) {
         return D3DERR_NOTAVAILABLE;
@@ -174,7 +175,7 @@ HRESULT Direct3D8::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D
         return hr;
     }
     const PixelFormatInfo* target = FindPixelFormat(RenderTargetFormat);
-    return (target && target->renderTargetInternal && DepthStencilFormat == D3DFMT_D16)
+    return (target && target->renderTargetInternal && DepthInternalFormat(DepthStencilFormat) != 0)
                ? D3D_OK
                : D3DERR_NOTAVAILABLE;
 }

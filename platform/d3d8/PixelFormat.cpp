@@ -115,6 +115,21 @@ const PixelFormatInfo* FindPixelFormat(D3DFORMAT format) {
     return nullptr;
 }
 
+unsigned DepthInternalFormat(D3DFORMAT format) {
+    switch (format) {
+    case D3DFMT_D16:
+        return GL_DEPTH_COMPONENT16;
+    case D3DFMT_D24X8:
+        return GL_DEPTH_COMPONENT24;
+    default:
+        return 0;
+    }
+}
+
+UINT DepthBytesPerPixel(D3DFORMAT format) {
+    return format == D3DFMT_D16 ? 2 : 4;
+}
+
 void DecodePixels(D3DFORMAT format, const uint8_t* src, uint8_t* rgba, UINT count) {
     const PixelFormatInfo* info = FindPixelFormat(format);
     Layout l{};

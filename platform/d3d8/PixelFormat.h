@@ -19,6 +19,14 @@ struct PixelFormatInfo {
 // The description of a colour format the device knows, or nullptr.
 const PixelFormatInfo* FindPixelFormat(D3DFORMAT format);
 
+// The GL internal format of a depth format the device offers (D16 and
+// D24X8), or 0.  Drivers of the era offered 24-bit depth besides 16-bit, and
+// the application takes the deepest: geometry a few units in front of a wall
+// z-fights at 16 bits.
+unsigned DepthInternalFormat(D3DFORMAT format);
+// Bytes per pixel of such a depth format.
+UINT DepthBytesPerPixel(D3DFORMAT format);
+
 // Converts count pixels of the given format to RGBA8. Channels the format lacks
 // read as 0 for colour and 255 for alpha; A8 reads as black with its alpha.
 void DecodePixels(D3DFORMAT format, const uint8_t* src, uint8_t* rgba, UINT count);

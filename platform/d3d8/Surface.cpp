@@ -41,11 +41,10 @@ Surface::Surface(Device* device, bool deviceOwned, Kind kind, D3DFORMAT format, 
     case Kind::Depth:
         m_desc.Usage = D3DUSAGE_DEPTHSTENCIL;
         m_desc.Pool = D3DPOOL_DEFAULT;
-        m_desc.Size = width * height * 2;
-        if (format == D3DFMT_D16) {
+        m_desc.Size = width * height * DepthBytesPerPixel(format);
+        if (const unsigned internal = DepthInternalFormat(format); internal != 0) {
             glCreateRenderbuffers(1, &m_renderbuffer);
-            glNamedRenderbufferStorage(m_renderbuffer, GL_DEPTH_COMPONENT16, GLsizei(width),
-                                       GLsizei(height));
+            glNamedRenderbufferStorage(m_renderbuffer, internal, GLsizei(width), GLsizei(height));
         }
         break;
     case Kind::Image:

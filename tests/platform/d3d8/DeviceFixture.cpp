@@ -45,7 +45,8 @@ void DeviceTest::TearDown() {
     }
 }
 
-void DeviceTest::createDevice(UINT width, UINT height, D3DFORMAT format, bool depth) {
+void DeviceTest::createDevice(UINT width, UINT height, D3DFORMAT format, bool depth,
+                              D3DFORMAT depthFormat) {
     releaseDevice();
     D3DPRESENT_PARAMETERS pp{};
     pp.Windowed = TRUE;
@@ -55,7 +56,7 @@ void DeviceTest::createDevice(UINT width, UINT height, D3DFORMAT format, bool de
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.EnableAutoDepthStencil = depth;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.AutoDepthStencilFormat = depthFormat;
     pp.hDeviceWindow = reinterpret_cast<HWND>(m_window);
     ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(m_window),
                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device),

@@ -42,7 +42,7 @@ protected:
 
     // Creates the device (done by SetUp with these defaults).
     void createDevice(UINT width, UINT height, D3DFORMAT format = D3DFMT_X8R8G8B8,
-                      bool depth = true);
+                      bool depth = true, D3DFORMAT depthFormat = D3DFMT_D16);
     void releaseDevice();
 
     // A quad covering the pixels [x0, x1) x [y0, y1), texture coordinates from

@@ -158,6 +158,30 @@ TEST_F(RasterStateTest, DepthWritesOffLetLaterFartherDrawsThrough) {
     }
 }
 
+// Two surfaces a millionth of the depth range apart: one value at 16 bits, so
+// the farther one drawn second passes LESSEQUAL; 24 bits keep them apart.
+TEST_F(RasterStateTest, TwentyFourBitDepthSeparatesWhatSixteenBitsMerge) {
+    for (const D3DFORMAT format : {D3DFMT_D16, D3DFMT_D24X8}) {
+        SCOPED_TRACE(format);
+        createDevice(kSize, kSize, D3DFMT_X8R8G8B8, true, format);
+        IDirect3DSurface8* depth = nullptr;
+        ASSERT_EQ(m_device->GetDepthStencilSurface(&depth), D3D_OK);
+        D3DSURFACE_DESC desc{};
+        depth->GetDesc(&desc);
+        depth->Release();
+        EXPECT_EQ(desc.Format, format);
+        diffuseOnly();
+        m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        m_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        drawQuad(0, 0, 8, 8, 0xFFFF0000, 0, 0, 1, 1, 0.25f);
+        drawQuad(0, 0, 8, 8, 0xFF00FF00, 0, 0, 1, 1, 0.250001f);
+        const Rgba p = pixel(4, 4);
+        EXPECT_EQ(p.r, format == D3DFMT_D24X8 ? 255 : 0);
+        EXPECT_EQ(p.g, format == D3DFMT_D24X8 ? 0 : 255);
+    }
+}
+
 TEST_F(RasterStateTest, DepthFunctionAndDisabledDepth) {
     diffuseOnly();
     m_device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
