@@ -88,7 +88,9 @@ DWORD WINAPI HeldTimeGetTime() {
 // function dllimport); defining the pointer here, ahead of the import library,
 // routes those calls through the clock modes.  GetTickCount and
 // QueryPerformanceCounter stay the system's: the C and C++ runtimes linked into
-// the program wait on them, and must not see a clock that stands still.
+// the program wait on them, and must not see a clock that stands still.  The
+// program's own performance-counter reads are renamed by the prelude header to
+// the pair defined at the end of this file.
 extern "C" {
 extern const void* velmora_imp_timeGetTime __asm__("__imp__timeGetTime@0");
 const void* velmora_imp_timeGetTime = reinterpret_cast<const void*>(&HeldTimeGetTime);
@@ -160,4 +162,26 @@ uint32_t host::Clock::WallSeconds() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
+}
+
+// The performance counter as the program's frame timer sees it: the host clock
+// in 100 ns ticks, as on the Linux build.
+namespace {
+constexpr LONGLONG kCounterFrequency = 10000000;
+}
+
+extern "C" BOOL WINAPI VelmoraQueryPerformanceCounter(LARGE_INTEGER* count) {
+    if (count == nullptr) {
+        return FALSE;
+    }
+    count->QuadPart = LONGLONG(host::Clock::NowMicroseconds()) * 10;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI VelmoraQueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (frequency == nullptr) {
+        return FALSE;
+    }
+    frequency->QuadPart = kCounterFrequency;
+    return TRUE;
 }

@@ -21,20 +21,29 @@
 
 namespace {
 
-// The clock modes reach the program's own calls of timeGetTime; the runtime's
-// clocks keep running.
+// The clock modes reach the program's own calls of timeGetTime and of the
+// performance counter; the runtime's clocks keep running.
 TEST(WindowsClock, FixedStepHoldsTimeGetTimeAndRealResumesWithoutGoingBack) {
     host::Clock::SetFixedStep(40);
     const DWORD start = timeGetTime();
     const DWORD ticks = GetTickCount();
+    LARGE_INTEGER heldCounter{}, stillCounter{};
+    QueryPerformanceCounter(&heldCounter);
     Sleep(60);
     EXPECT_EQ(timeGetTime(), start);
+    QueryPerformanceCounter(&stillCounter);
+    EXPECT_EQ(stillCounter.QuadPart, heldCounter.QuadPart);
     EXPECT_GE(GetTickCount() - ticks, 30u);
 
     host::Clock::AdvanceFrame();
     host::Clock::AdvanceFrame();
     EXPECT_EQ(timeGetTime(), start + 80);
     EXPECT_EQ(host::Clock::NowMilliseconds(), uint64_t(start) + 80);
+    // The program's performance counter (its frame timer) is held too.
+    LARGE_INTEGER frequency{}, counter{};
+    ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+    ASSERT_TRUE(QueryPerformanceCounter(&counter));
+    EXPECT_EQ(counter.QuadPart - heldCounter.QuadPart, 80 * frequency.QuadPart / 1000);
 
     host::Clock::SetManual(5000);
     EXPECT_EQ(timeGetTime(), 5000u);

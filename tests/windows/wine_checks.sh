@@ -95,16 +95,13 @@ fi
 
 # ---- Two implementations, one picture -----------------------------------------
 # The same fixed-clock run of the flight on the Linux build (our Direct3D 8
-# over OpenGL) and on Wine's Direct3D 8; frames compared by the mean absolute
-# difference of each channel (0-255).  The Linux program renders at the chosen
-# mode's size (800x600) in its 640x480 window, the Windows one at the window's
-# size: the Linux frame is scaled to the Windows frame's size first.  Measured
-# differences are 6.7 to 7.6 per channel from run to run (the plants' sway is
-# not fully held by the fixed clock), so the bound leaves room for that spread;
-# a real departure (a missing pass, a wrong blend) would move whole regions of
-# the picture rather than thin detail.
+# over OpenGL) and on Wine's Direct3D 8, both drawing at the window's size with
+# the reflection sized by the same desktop; frames compared by the mean
+# absolute difference of each channel (0-255).  Two runs of one build give the
+# same frames, so what remains is the two implementations: rasterisation and
+# filtering rules at the edges of thin detail (grass, reeds, the fall).
 FRAMES=(25 50 75)
-TOLERANCE=${VELMORA_FRAME_TOLERANCE:-10}
+TOLERANCE=${VELMORA_FRAME_TOLERANCE:-1}
 LINUX_HOME="$OUT/linux-home"
 mkdir -p "$LINUX_HOME/config/velmora" "$LINUX_HOME/state" "$LINUX_HOME/run"
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\ScreenSaver.Velmora 3D Screensaver]\r\n"WaterType"="2: 2"\r\n"UseStationaryCameras"="2: 0"\r\n"RandomView"="2: 0"\r\n' \
@@ -124,9 +121,13 @@ for frame in "${FRAMES[@]}"; do
     continue
   fi
   size=$(identify -format '%wx%h' "$OUT/wine-frames/$name")
-  read -r r g b < <(convert \( "$OUT/linux-frames/$name" -resize "$size!" \) \
-    "$OUT/wine-frames/$name" -compose difference -composite -separate \
-    -format '%[fx:mean*255] ' info: | xargs)
+  linux_size=$(identify -format '%wx%h' "$OUT/linux-frames/$name")
+  if [ "$size" != "$linux_size" ]; then
+    fail "frame $frame is $linux_size on Linux and $size under Wine"
+    continue
+  fi
+  read -r r g b < <(convert "$OUT/linux-frames/$name" "$OUT/wine-frames/$name" \
+    -compose difference -composite -separate -format '%[fx:mean*255] ' info: | xargs)
   verdict=$(awk -v r="$r" -v g="$g" -v b="$b" -v t="$TOLERANCE" \
     'BEGIN { print (r <= t && g <= t && b <= t) ? "ok  " : "FAIL" }')
   printf '%s frame %3d: mean absolute difference R %.2f G %.2f B %.2f (tolerance %s)\n' \

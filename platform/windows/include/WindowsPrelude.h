@@ -13,4 +13,13 @@
 #define D3DSGR_CALIBRATE 0x00000001L
 #endif
 
+// The program's own reads of the performance counter (the frame timer) follow
+// the host clock's modes, as timeGetTime does, so that a fixed-step run holds
+// every clock the scene reads.  Only the program's sources see these names:
+// the runtimes linked in keep the system's counter.
+extern "C" BOOL WINAPI VelmoraQueryPerformanceCounter(LARGE_INTEGER* count);
+extern "C" BOOL WINAPI VelmoraQueryPerformanceFrequency(LARGE_INTEGER* frequency);
+#define QueryPerformanceCounter VelmoraQueryPerformanceCounter
+#define QueryPerformanceFrequency VelmoraQueryPerformanceFrequency
+
 #include "ResourceIds.h"
