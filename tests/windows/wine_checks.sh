@@ -69,6 +69,35 @@ else
   fi
 fi
 
+# ---- Sound through Wine's DirectSound -----------------------------------------
+# The machine has no sound card, so the run above took the silent path.  Here
+# ALSA's default device is its file plugin over the null device: Wine's
+# DirectSound finds a device, and what it mixes from the show's sounds lands in
+# a file that must not be silence.
+SOUND_HOME="$OUT/sound-home"
+mkdir -p "$SOUND_HOME"
+printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
+  "$SOUND_HOME/played.raw" >"$SOUND_HOME/.asoundrc"
+mkdir -p "$OUT/sound"
+status=0
+(cd "$OUT/sound" && HOME="$SOUND_HOME" timeout 600 wine "$SCR" /s --window 320x240 --frames 30 \
+  --fixed-step 40) >"$OUT/sound.out" 2>&1 || status=$?
+wineserver -w
+[ "$status" -eq 0 ] || fail "velmora.scr /s with a sound device exited with $status"
+if tr -d '\r' <"$LOG" | grep -q "Distance Factor:" && [ -s "$SOUND_HOME/played.raw" ]; then
+  # Silence is zero bytes whatever sample format Wine chose (it picks 32-bit
+  # float here): count the bytes that are not zero in the first 4 MB.
+  share=$(head -c 4000000 "$SOUND_HOME/played.raw" | od -An -v -tu1 -w1 |
+    awk '{ n++; if ($1 != 0) z++ } END { printf "%.0f", n ? 100 * z / n : 0 }')
+  if [ "$share" -gt 20 ]; then
+    echo "ok   sound: Wine's DirectSound played the show ($share % of the output bytes non-zero)"
+  else
+    fail "Wine's DirectSound output is silent ($share % of the bytes non-zero)"
+  fi
+else
+  fail "Wine's DirectSound did not start with a sound device ($(grep -i -m1 'DirectSound' "$LOG" || true))"
+fi
+
 # ---- The settings dialog opens and closes -------------------------------------
 (cd "$OUT" && wine "$SCR" /c) >"$OUT/config.out" 2>&1 &
 config=$!
