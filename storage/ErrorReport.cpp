@@ -1,5 +1,6 @@
 #include "storage/ErrorReport.h"
 
+#include <host/dialogs.h>
 #include <host/files.h>
 #include <host/paths.h>
 
@@ -18,16 +19,6 @@ const char* const kErrorReportMessage =
     "that you can send to us. We will treat this report as confidencial and anonymous.";
 const char* const kErrorReportRecipient = "support@quarnex.example";
 const char* const kErrorReportSubject = "Error report";
-
-namespace {
-
-// The dialog's own procedure is not run on this platform: whether the send
-// button is enabled travels in the init parameter.
-INT_PTR CALLBACK ErrorReportDialogProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
-
-} // namespace
 
 std::string FormatErrorReport(const std::string& body) {
     return std::string("To: ") + kErrorReportRecipient + "\nSubject: " + kErrorReportSubject +
@@ -64,9 +55,7 @@ std::string WriteErrorReportFile(const std::string& directory, const std::string
 }
 
 void ShowErrorReport(HWND owner, const char* /*message*/, ILog& log) {
-    INT_PTR answer =
-        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ERROR_REPORT), owner,
-                        &ErrorReportDialogProc, LPARAM(ReportAllowedToday ? 1 : 0));
+    const int answer = host::ShowErrorReportDialog(ReportAllowedToday);
     if (ReportAllowedToday && answer == IDC_ERROR_REPORT_SEND) {
         if (ReportSentHook != nullptr) {
             ReportSentHook();

@@ -263,6 +263,11 @@ HRESULT D3DApplication::CreateStatsFont() {
 }
 
 INT D3DApplication::Run() {
+    if (m_hWnd == nullptr) {
+        // The window was destroyed while the show was being created.
+        Cleanup3D();
+        return 0;
+    }
     MSG msg{};
     msg.message = WM_NULL;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -355,12 +360,25 @@ LRESULT D3DApplication::HandleMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
         break;
     case WM_CLOSE:
         Cleanup3D();
-        DestroyWindow(hWnd);
+        // Forgotten before it goes, so that its WM_DESTROY is seen as ours.
         if (hWnd == m_hWnd) {
             m_hWnd = nullptr;
         }
+        DestroyWindow(hWnd);
         PostQuitMessage(0);
         return 0;
+    case WM_DESTROY:
+        // Destroyed from outside without a WM_CLOSE: a preview whose parent
+        // window went away.  The run ends as a close would end it; messages
+        // posted to the window now would never arrive.
+        if (hWnd != nullptr && hWnd == m_hWnd) {
+            m_hWnd = nullptr;
+            if (m_bReady) {
+                Cleanup3D();
+                PostQuitMessage(0);
+            }
+        }
+        break;
     case WM_SYSCOMMAND:
         if (!m_bWindowed) {
             switch (wParam) {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -88,7 +90,7 @@ TEST(ControlTable, MissingSourcesAndUnwritableTargets) {
     EXPECT_FALSE(table.LoadResource(999));
     EXPECT_TRUE(table.Entries().empty());
     EXPECT_EQ(table.Get("Anything"), 0.0f);
-    EXPECT_FALSE(table.Save((home.Root() / "no" / "such" / "values.txt").c_str()));
+    EXPECT_FALSE(table.Save((home.Root() / "no" / "such" / "values.txt").string().c_str()));
 }
 
 TEST(ControlTable, ChangeHookReceivesTheName) {
@@ -154,19 +156,19 @@ TEST(ControlTable, AFileThatCantBeReadWholeIsKeptAsideBeforeTheWriteBack) {
         const fs::path file = home.Root() / "t" / "values.txt";
         WriteAll(file, text);
         ControlTable table;
-        ASSERT_TRUE(table.LoadFile(file.c_str()));
+        ASSERT_TRUE(table.LoadFile(file.string().c_str()));
         EXPECT_TRUE(table.FileDamaged());
         for (const ControlEntry& entry : table.Entries()) {
             EXPECT_EQ(entry.name.find('\0'), std::string::npos);
         }
         table.Get("Asked");
-        ASSERT_TRUE(table.Save(file.c_str()));
+        ASSERT_TRUE(table.Save(file.string().c_str()));
         EXPECT_EQ(ReadAll(file.string() + ".damaged"), text);
         const std::string written = ReadAll(file);
         EXPECT_EQ(written.find("Name"), std::string::npos); // no half of a broken line
         EXPECT_NE(written.find("Asked 0.000000\n"), std::string::npos);
         // The second write has nothing left to keep aside.
-        ASSERT_TRUE(table.Save(file.c_str()));
+        ASSERT_TRUE(table.Save(file.string().c_str()));
         EXPECT_FALSE(fs::exists(file.string() + ".damaged.1"));
     }
 }
@@ -184,6 +186,9 @@ TEST(ControlTable, ByteOrderMarkAndAllLineEndsAreRead) {
 }
 
 TEST(ControlTable, AFifoIsNotReadAndNotWrittenOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs among the files of a folder";
+#else
     TestHome home;
     ASSERT_EQ(::mkfifo("values.txt", 0600), 0);
     ControlTable table;
@@ -193,4 +198,5 @@ TEST(ControlTable, AFifoIsNotReadAndNotWrittenOver) {
     ASSERT_TRUE(table.Save("values.txt"));
     EXPECT_TRUE(fs::is_fifo("values.txt.damaged"));
     EXPECT_EQ(ReadAll("values.txt"), "Asked 0.000000\n");
+#endif
 }

@@ -50,7 +50,7 @@ TEST(FileStorage, FileBlocks) {
     TestHome home;
     WriteWholeFile(home.Root() / "blocks.bin", kBlocks);
     FileStorage storage;
-    storage.OpenFile((home.Root() / "blocks.bin").c_str());
+    storage.OpenFile((home.Root() / "blocks.bin").string().c_str());
     EXPECT_EQ(storage.GetSource(), FileStorage::Source::File);
     CheckBlocks<FileStorage::ErrorReadFromFile>(storage);
     std::vector<BYTE> buffer;
@@ -73,7 +73,7 @@ TEST(FileStorage, OpenFailuresRaise) {
     TestHome home;
     FileStorage storage;
     EXPECT_THROW(storage.OpenFile(""), FileStorage::ErrorReadFromFile);
-    EXPECT_THROW(storage.OpenFile((home.Root() / "absent.bin").c_str()),
+    EXPECT_THROW(storage.OpenFile((home.Root() / "absent.bin").string().c_str()),
                  FileStorage::ErrorReadFromFile);
     EXPECT_THROW(storage.OpenResource(2, "TESTBLOCKS"), FileStorage::ErrorReadFromResource);
     EXPECT_THROW(storage.OpenResource(1, "NOSUCHTYPE"), FileStorage::ErrorReadFromResource);

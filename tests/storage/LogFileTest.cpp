@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,6 +37,22 @@ bool IsTimePrefix(const std::string& text) {
     return true;
 }
 
+// The log file's text: the log is a text file, written with the system's line
+// ends ("\r\n" on Windows), while the text in memory keeps "\n".
+std::string LogText(const fs::path& path) {
+    std::string text = ReadWholeFile(path);
+#ifdef _WIN32
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
+    }
+    text = lines;
+#endif
+    return text;
+}
+
 } // namespace
 
 TEST(LogFile, LinesCarryTheLocalTimeAndReachFileAndMemory) {
@@ -49,7 +69,7 @@ TEST(LogFile, LinesCarryTheLocalTimeAndReachFileAndMemory) {
     WriteLog(log, "Delete %s\n", "m_pPond");
 
     // Flushed per line: the file is complete while the log is still open.
-    std::string onDisk = ReadWholeFile(path);
+    std::string onDisk = LogText(path);
     EXPECT_EQ(onDisk, log.GetText());
     ASSERT_EQ(onDisk.size(), 11 + 17 + 11 + 15u);
     std::string prefix = onDisk.substr(0, 11);
@@ -75,15 +95,15 @@ TEST(LogFile, TextBeforeOpenIsKeptInMemoryButNotInTheLaterFile) {
     LogFile log;
     log.Write("early\n");
     // The first write opened "default.log" in the current directory.
-    EXPECT_EQ(ReadWholeFile(home.Root() / "cwd" / "default.log"), "early\n");
+    EXPECT_EQ(LogText(home.Root() / "cwd" / "default.log"), "early\n");
 
     fs::path path = home.Root() / "chosen.log";
     ASSERT_EQ(log.Open(path.string()), S_OK);
     log.Write("late\n");
-    EXPECT_EQ(ReadWholeFile(path), "late\n");
+    EXPECT_EQ(LogText(path), "late\n");
     EXPECT_EQ(log.GetText(), "early\nlate\n");
     // The replaced stream was closed and got nothing more.
-    EXPECT_EQ(ReadWholeFile(home.Root() / "cwd" / "default.log"), "early\n");
+    EXPECT_EQ(LogText(home.Root() / "cwd" / "default.log"), "early\n");
 }
 
 TEST(LogFile, UnwritablePathsLeaveTheTextInMemory) {
@@ -93,6 +113,9 @@ TEST(LogFile, UnwritablePathsLeaveTheTextInMemory) {
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(log.GetFileName(), "");
 
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot remove the current directory of a process";
+#endif
     // A current directory that no longer exists: "default.log" cannot be made.
     fs::create_directories(home.Root() / "gone");
     fs::current_path(home.Root() / "gone");
@@ -113,7 +136,7 @@ TEST(LogFile, CloseEndsWritingToTheFile) {
     log.Write("kept\n");
     EXPECT_EQ(log.Close(), S_OK);
     EXPECT_FALSE(log.IsOpen());
-    EXPECT_EQ(ReadWholeFile(path), "kept\n");
+    EXPECT_EQ(LogText(path), "kept\n");
 }
 
 // Objects destroyed at exit still reach the process log's file, however the
@@ -121,10 +144,18 @@ TEST(LogFile, CloseEndsWritingToTheFile) {
 TEST(ProcessLog, TakesLinesWrittenByStaticDestructors) {
     TestHome home;
     const fs::path log = home.Root() / "exit.log";
-    const std::string command =
-        "cd '" + home.Root().string() + "' && '" LATE_LOG_WRITER "' '" + log.string() + "'";
+    fs::current_path(home.Root());
+#ifdef _WIN32
+    // The writer lies beside this program.
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const std::string writer = (fs::path(self).parent_path() / LATE_LOG_WRITER).string();
+    ASSERT_EQ(_spawnl(_P_WAIT, writer.c_str(), writer.c_str(), log.string().c_str(), nullptr), 0);
+#else
+    const std::string command = "'" LATE_LOG_WRITER "' '" + log.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string text = ReadWholeFile(log);
+#endif
+    const std::string text = LogText(log);
     EXPECT_NE(text.find("opened\n"), std::string::npos) << text;
     EXPECT_NE(text.find("written at exit\n"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(home.Root() / "default.log"));

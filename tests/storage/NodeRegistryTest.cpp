@@ -153,6 +153,9 @@ TEST(NodeRegistry, OverlongTextsAreCutAndOverlongNamesSkipped) {
 }
 
 TEST(NodeRegistry, SaveReportsFailures) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's registry takes control characters in key and value names";
+#endif
     TestHome home;
     Node badSubtree;
     badSubtree.Get("bad\x01name/x") = 1; // control characters are not allowed in key names

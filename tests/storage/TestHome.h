@@ -22,7 +22,13 @@ public:
 private:
     std::filesystem::path m_Root;
     std::filesystem::path m_PreviousDirectory;
+    // False in a death test's child process on Windows, which is a new process
+    // running the test again: it takes over its parent's home and leaves it be.
+    bool m_Owned = true;
 };
+
+// Sets an environment variable of this process (value nullptr: removes it).
+void SetTestVariable(const char* name, const char* value);
 
 // Writes a registry value of the given type holding text, without terminator.
 void SetRegistryText(HKEY root, const char* subKey, const char* name, const std::string& text,

@@ -4,9 +4,12 @@
 #include "platform/d3dx8/font/FontFile.h"
 
 #include <host/clock.h>
+#include <host/dialogs.h>
 #include <host/paths.h>
 #include <host/png.h>
 #include <host/screenshot.h>
+
+#include "ResourceIds.h"
 
 #include <d3d8.h>
 #include <mmsystem.h>
@@ -218,6 +221,57 @@ TEST(WindowsScreenshot, AFinishedFrameOfTheSystemDeviceReadsAsItWasCleared) {
     device->Release();
     d3d->Release();
     DestroyWindow(window);
+}
+
+// The error-report dialog on the system's dialog manager, its buttons pressed
+// by a hook as soon as it is shown.
+struct Press {
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<Press> g_Presses;
+HHOOK g_DialogHook = nullptr;
+int g_SendEnabled = -1;
+
+LRESULT CALLBACK PressWhenShown(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_SendEnabled < 0) {
+        HWND dialog = reinterpret_cast<HWND>(wParam);
+        g_SendEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_ERROR_REPORT_SEND)) ? 1 : 0;
+        for (const Press& press : g_Presses) {
+            PostMessageA(dialog, press.message, press.wParam, 0);
+        }
+    }
+    return CallNextHookEx(g_DialogHook, code, wParam, lParam);
+}
+
+int AnswerReportDialog(bool sendAllowed, std::vector<Press> presses) {
+    g_Presses = std::move(presses);
+    g_SendEnabled = -1;
+    g_DialogHook = SetWindowsHookExA(WH_CBT, PressWhenShown, nullptr, GetCurrentThreadId());
+    const int answer = host::ShowErrorReportDialog(sendAllowed);
+    UnhookWindowsHookEx(g_DialogHook);
+    return answer;
+}
+
+TEST(WindowsErrorReportDialog, ButtonsAndCloseEndItAndSendingNeedsPermission) {
+    SetEnvironmentVariableA("VELMORA_DIALOG_ANSWER", nullptr);
+    const Press send{WM_COMMAND, IDC_ERROR_REPORT_SEND};
+    const Press dontSend{WM_COMMAND, IDC_ERROR_REPORT_DONT_SEND};
+    const Press close{WM_CLOSE, 0};
+
+    EXPECT_EQ(AnswerReportDialog(true, {send}), IDC_ERROR_REPORT_SEND);
+    EXPECT_EQ(g_SendEnabled, 1);
+    EXPECT_EQ(AnswerReportDialog(true, {dontSend}), IDC_ERROR_REPORT_DONT_SEND);
+    EXPECT_EQ(AnswerReportDialog(true, {close}), IDC_ERROR_REPORT_DONT_SEND);
+    // Not allowed today: the send button is greyed and a click on it does nothing.
+    EXPECT_EQ(AnswerReportDialog(false, {send, close}), IDC_ERROR_REPORT_DONT_SEND);
+    EXPECT_EQ(g_SendEnabled, 0);
+
+    // A preset answer shows nothing; sending still needs permission.
+    SetEnvironmentVariableA("VELMORA_DIALOG_ANSWER", "202");
+    EXPECT_EQ(host::ShowErrorReportDialog(true), IDC_ERROR_REPORT_SEND);
+    EXPECT_EQ(host::ShowErrorReportDialog(false), IDC_ERROR_REPORT_DONT_SEND);
+    SetEnvironmentVariableA("VELMORA_DIALOG_ANSWER", nullptr);
 }
 
 } // namespace

@@ -122,6 +122,9 @@ else
   fi
 fi
 
+# ---- The display settings' preview (/p HWND) ---------------------------------
+tests/windows/preview_check.sh "$WIN_BUILD" "$OUT" || failures=$((failures + $?))
+
 # ---- Two implementations, one picture -----------------------------------------
 # The same fixed-clock run of the flight on the Linux build (our Direct3D 8
 # over OpenGL) and on Wine's Direct3D 8, both drawing at the window's size with

@@ -25,6 +25,8 @@ using testsupport::DeviceConfig;
 using testsupport::RecordingDevice;
 using testsupport::RecordingDirect3D;
 
+constexpr UINT kDestroyFromOutside = WM_USER + 1;
+
 // An application that records which of its operations ran, in order.
 class TestApp : public D3DApplication {
 public:
@@ -73,6 +75,9 @@ public:
         if (renders == closeAfterFrames) {
             EndRun();
         }
+        if (renders == destroyAfterFrames) {
+            PostMessageA(GetWindow(), kDestroyFromOutside, 0, 0);
+        }
         return renders == failAtFrame ? E_FAIL : S_OK;
     }
     HRESULT InvalidateDeviceResources() override {
@@ -94,6 +99,9 @@ public:
             events.push_back("WM_CLOSE");
         } else if (uMsg == WM_DESTROY) {
             events.push_back("WM_DESTROY");
+        } else if (uMsg == kDestroyFromOutside) {
+            DestroyWindow(hWnd); // as a preview's parent window going away does
+            return 0;
         } else if (uMsg == WM_PAINT && showOnPaint && !IsWindowVisible(hWnd)) {
             ShowWindow(hWnd, SW_SHOW);
         }
@@ -117,6 +125,7 @@ public:
     int32_t modeNum = 2;
     HRESULT initDeviceObjectsResult = S_OK;
     int closeAfterFrames = -1;
+    int destroyAfterFrames = -1;
     int failAtFrame = -1;
     int giveUpAfter = 1000;
     int updates = 0;
@@ -211,6 +220,24 @@ TEST_F(FrameworkTest, CloseTearsDownBeforeTheWindowGoesAndRunReturnsZero) {
     EXPECT_FALSE(app_.IsActive());
     EXPECT_FALSE(app_.IsReady());
     // The Direct3D object went with the device: only the test's references are left.
+    EXPECT_EQ(d3d_->refCount(), 2u);
+}
+
+TEST_F(FrameworkTest, AWindowDestroyedWithoutCloseStillTearsDownAndEndsTheRun) {
+    ASSERT_EQ(app_.Create(nullptr), S_OK);
+    const HWND window = app_.GetWindow();
+    app_.events.clear();
+    app_.destroyAfterFrames = 2;
+    app_.giveUpAfter = 50; // a run that missed the destruction would go on to here
+    EXPECT_EQ(app_.Run(), 0);
+    EXPECT_EQ(app_.renders, 2);
+    EXPECT_LT(app_.frameAttempts, 5);
+    const std::vector<std::string> expected = {"WM_DESTROY", "InvalidateDeviceResources",
+                                               "DeleteDeviceResources(device)", "FinalRelease"};
+    EXPECT_EQ(app_.events, expected);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(app_.GetWindow(), nullptr);
+    EXPECT_EQ(app_.GetDevice(), nullptr);
     EXPECT_EQ(d3d_->refCount(), 2u);
 }
 
