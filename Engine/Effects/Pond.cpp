@@ -2,7 +2,9 @@
 
 #include "Engine/Effects/PondEffect.h"
 #include "Engine/Effects/PondErrors.h"
+#include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneCamera.h"
+#include "Engine/GeomEngine/ViewFrustum.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
 
@@ -126,6 +128,17 @@ void Pond::update(const D3DXVECTOR3& eye) {
         D3DXMatrixMultiply(&worldView, &pondView.world, &view);
         D3DXMatrixMultiply(&pondView.worldViewProjection, &worldView, &projection);
         m_Simulation.UpdateReflection(pondView, m_ReflectionScale[0], m_ReflectionScale[1]);
+        m_ReflectionBounds = TexCoordBounds();
+        const auto& vertices = m_Simulation.Vertices();
+        if (!vertices.empty())
+            m_BoxMin = m_BoxMax = D3DXVECTOR3(vertices[0].x, vertices[0].y, vertices[0].z);
+        for (const WaterVertex& v : vertices) {
+            m_ReflectionBounds.Add(v.tu2, v.tv2);
+            m_BoxMin = D3DXVECTOR3(std::min(m_BoxMin.x, v.x), std::min(m_BoxMin.y, v.y),
+                                   std::min(m_BoxMin.z, v.z));
+            m_BoxMax = D3DXVECTOR3(std::max(m_BoxMax.x, v.x), std::max(m_BoxMax.y, v.y),
+                                   std::max(m_BoxMax.z, v.z));
+        }
     }
     if (m_Refraction)
         m_Simulation.UpdateRefraction(m_RefractionScale[0], m_RefractionScale[1]);
@@ -137,10 +150,36 @@ void Pond::update(const D3DXVECTOR3& eye) {
     m_pPondVB->Unlock();
 }
 
+bool Pond::InView(const SceneCamera& camera) const {
+    BoundingSphere local;
+    const D3DXVECTOR3 centre = (m_BoxMin + m_BoxMax) * 0.5f;
+    const D3DXVECTOR3 half = (m_BoxMax - m_BoxMin) * 0.5f;
+    local.centre = D3DVECTOR{centre.x, centre.y, centre.z};
+    local.radius = D3DXVec3Length(&half);
+    // The view the surface is drawn with: the camera as this frame updated it.
+    return ViewFrustum(camera.ComputeView(), camera.Projection())
+        .Intersects(TransformSphere(local, 0.0f, m_World));
+}
+
 HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {
     if (!m_Reflection)
         return 0;
-    return m_pReflection->Render(m_World, scenes);
+    const SceneCamera* camera =
+        scenes.empty() || !scenes.front() ? nullptr : scenes.front()->ActiveCamera();
+    // Without a camera the coordinates follow whatever view the device had:
+    // the whole texture is drawn.
+    if (!ReflectionWindowing() || camera == nullptr || m_ReflectionBounds.empty)
+        return m_pReflection->Render(m_World, scenes);
+    if (!InView(*camera))
+        return D3D_OK;
+    const DiffuseMap& map = *m_pReflection->Map();
+    const std::vector<TexelRect> window = ReflectionWindow(
+        m_ReflectionBounds, m_pReflection->Width(), m_pReflection->Height(),
+        ReflectionWindowMargin(), map.AddressU() == D3DTADDRESS_WRAP,
+        map.AddressV() == D3DTADDRESS_WRAP);
+    if (window.empty())
+        return D3D_OK;
+    return m_pReflection->Render(m_World, scenes, window);
 }
 
 void Pond::draw() {

@@ -57,7 +57,10 @@ public:
     // The frame's simulation seen from the camera's world position.
     void update(const SceneCamera& camera);
     void update(const D3DXVECTOR3& eye);
-    // Renders the scenes into the reflection texture (0 when reflection is off).
+    // Renders the scenes into the reflection texture (0 when reflection is
+    // off): only the part the surface samples, from the coordinates of the
+    // last update, and nothing while the surface is out of the first scene
+    // camera's view.
     HRESULT renderReflection(const std::vector<Scene*>& scenes);
     // Draws the surface through pass 0 of the water effect; the blend and
     // cull states it changes are restored.
@@ -86,9 +89,13 @@ public:
     const PondSimulation& Simulation() const { return m_Simulation; }
     const MaterialEffect* Effect() const { return m_pEffect.get(); }
     const PondReflection& ReflectionResources() const { return *m_pReflection; }
+    // The reflection coordinates of the last update.
+    const TexCoordBounds& ReflectionBounds() const { return m_ReflectionBounds; }
 
 private:
     bool TwoSets() const { return m_Reflection && m_Refraction; }
+    // Whether the surface, as last updated, can show in the camera's view.
+    bool InView(const SceneCamera& camera) const;
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
@@ -101,6 +108,10 @@ private:
     PondSimulation m_Simulation;
     int m_MapAlpha = 255;
     float m_ReflectionScale[2] = {}, m_RefractionScale[2] = {};
+    // Of the last update: the reflection coordinates and the surface's box
+    // in the water node's space.
+    TexCoordBounds m_ReflectionBounds;
+    D3DXVECTOR3 m_BoxMin{0, 0, 0}, m_BoxMax{0, 0, 0};
     std::unique_ptr<PondReflection> m_pReflection;
     std::unique_ptr<MaterialEffect> m_pEffect;
 };

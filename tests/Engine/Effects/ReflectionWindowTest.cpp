@@ -1,0 +1,152 @@
+// The window of the reflection texture: it holds every texel a bilinear
+// sample of the water's coordinates reads, wrapping where the map wraps, and
+// no more than that; and the cropped projection draws the window's pixels
+// where the whole view drew them.
+#include "Engine/Effects/ReflectionWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The two texels a bilinear sample at coordinate t reads along an axis.
+void Taps(float t, UINT size, bool wrap, long out[2]) {
+    const long n = long(size);
+    const long first = long(std::floor(t * float(size) - 0.5f));
+    for (int k = 0; k < 2; ++k) {
+        long i = first + k;
+        i = wrap ? ((i % n) + n) % n : std::clamp(i, 0L, n - 1);
+        out[k] = i;
+    }
+}
+
+bool Covered(const std::vector<TexelRect>& rects, long x, long y) {
+    for (const TexelRect& r : rects) {
+        if (x >= long(r.x) && x < long(r.x + r.width) && y >= long(r.y) &&
+            y < long(r.y + r.height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether every texel that samples within bounds read lies in the rects;
+// samples at the bounds' corners and on a grid between them.
+bool CoversEverySample(const TexCoordBounds& b, const std::vector<TexelRect>& rects, UINT width,
+                       UINT height, bool wrapU, bool wrapV) {
+    constexpr int kSteps = 64;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const float u = b.u0 + (b.u1 - b.u0) * float(i) / kSteps;
+            const float v = b.v0 + (b.v1 - b.v0) * float(j) / kSteps;
+            long xs[2], ys[2];
+            Taps(u, width, wrapU, xs);
+            Taps(v, height, wrapV, ys);
+            for (long x : xs) {
+                for (long y : ys) {
+                    if (!Covered(rects, x, y)) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+UINT Area(const std::vector<TexelRect>& rects) {
+    UINT area = 0;
+    for (const TexelRect& r : rects) {
+        area += r.width * r.height;
+    }
+    return area;
+}
+
+TEST(ReflectionWindow, HoldsEveryTexelTheFilterReadsAndNoneToSpare) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int trial = 0; trial < 300; ++trial) {
+        // A third of the boxes touch an edge, as a pond partly off screen does.
+        float u0 = unit(random), u1 = unit(random), v0 = unit(random), v1 = unit(random);
+        if (trial % 3 == 1) {
+            u0 = 0.0f, v1 = 1.0f;
+        } else if (trial % 3 == 2) {
+            u1 = 1.0f, v0 = 0.0f;
+        }
+        TexCoordBounds bounds;
+        bounds.Add(std::min(u0, u1), std::min(v0, v1));
+        bounds.Add(std::max(u0, u1), std::max(v0, v1));
+        const bool wrap = trial % 2 == 0;
+        const auto exact = ReflectionWindow(bounds, 256, 128, 0, wrap, wrap);
+        ASSERT_TRUE(CoversEverySample(bounds, exact, 256, 128, wrap, wrap)) << trial;
+        for (const TexelRect& r : exact) {
+            ASSERT_LE(r.x + r.width, 256u);
+            ASSERT_LE(r.y + r.height, 128u);
+        }
+        // Pieces never overlap: the texels drawn twice would cost twice.
+        UINT unique = 0;
+        for (long x = 0; x < 256; ++x)
+            for (long y = 0; y < 128; ++y)
+                unique += Covered(exact, x, y) ? 1 : 0;
+        ASSERT_EQ(unique, Area(exact)) << trial;
+        // A texel less on every side misses some sample, unless the window
+        // already spans the texture.
+        const auto shrunk = ReflectionWindow(bounds, 256, 128, -1, wrap, wrap);
+        if (Area(exact) < 256u * 128u) {
+            EXPECT_FALSE(CoversEverySample(bounds, shrunk, 256, 128, wrap, wrap)) << trial;
+        }
+    }
+}
+
+TEST(ReflectionWindow, AReachPastAnEdgeTakesTheFarTexelsOnlyWhereTheMapWraps) {
+    TexCoordBounds left;
+    left.Add(0.0f, 0.4f);
+    left.Add(0.25f, 0.6f);
+    // Column -1 is column 255 when wrapping.
+    EXPECT_EQ(ReflectionWindow(left, 256, 128, 0, true, true),
+              (std::vector<TexelRect>{{0, 50, 65, 28}, {255, 50, 1, 28}}));
+    EXPECT_EQ(ReflectionWindow(left, 256, 128, 0, false, true),
+              (std::vector<TexelRect>{{0, 50, 65, 28}}));
+    EXPECT_TRUE(ReflectionWindow(TexCoordBounds(), 256, 128, 1, true, true).empty());
+    // A margin that eats the whole reach leaves nothing.
+    TexCoordBounds point;
+    point.Add(0.5f, 0.5f);
+    EXPECT_TRUE(ReflectionWindow(point, 256, 128, -2, true, true).empty());
+}
+
+D3DXVECTOR4 Clip(const D3DXVECTOR3& p, const D3DXMATRIX& m) {
+    return {p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
+            p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
+            p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
+            p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44};
+}
+
+// Where a point lands in a viewport, in pixels (y down).
+D3DXVECTOR2 Pixel(const D3DXVECTOR3& p, const D3DXMATRIX& m, float x0, float y0, float w,
+                  float h) {
+    const D3DXVECTOR4 clip = Clip(p, m);
+    return {x0 + (clip.x / clip.w + 1.0f) * 0.5f * w, y0 + (1.0f - clip.y / clip.w) * 0.5f * h};
+}
+
+TEST(ReflectionWindow, TheCroppedProjectionDrawsEachPointWhereTheWholeViewDid) {
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    const TexelRect rect{40, 17, 100, 31};
+    const D3DXMATRIX cropped = projection * CropProjection(rect, 256, 128);
+    for (const D3DXVECTOR3 p : {D3DXVECTOR3(0.0f, 0.0f, 5.0f), D3DXVECTOR3(-1.3f, 0.7f, 3.0f),
+                                D3DXVECTOR3(2.0f, -1.0f, 40.0f)}) {
+        const D3DXVECTOR2 whole = Pixel(p, projection, 0, 0, 256, 128);
+        const D3DXVECTOR2 part = Pixel(p, cropped, float(rect.x), float(rect.y),
+                                       float(rect.width), float(rect.height));
+        EXPECT_NEAR(part.x, whole.x, 1e-3f);
+        EXPECT_NEAR(part.y, whole.y, 1e-3f);
+        const D3DXVECTOR4 a = Clip(p, projection), b = Clip(p, cropped);
+        EXPECT_NEAR(b.z / b.w, a.z / a.w, 1e-6f); // depth unchanged
+    }
+}
+
+} // namespace
