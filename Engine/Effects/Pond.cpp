@@ -4,7 +4,6 @@
 #include "Engine/Effects/PondErrors.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneCamera.h"
-#include "Engine/GeomEngine/ViewFrustum.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
 
@@ -83,6 +82,7 @@ HRESULT Pond::Create(const PondMesh& mesh) {
     for (UINT i = 0; i < m_VertexCount; ++i)
         std::memcpy(vertices + i * size, mesh.vertices + i * mesh.vertexSize, copied);
     std::memcpy(indices, mesh.indices, indexBytes);
+    m_Indices.assign(mesh.indices, mesh.indices + indexBytes / sizeof(WORD));
     m_Simulation.Load(vertices, m_VertexCount, size, reinterpret_cast<const WORD*>(indices),
                       indexBytes / sizeof(WORD), timeGetTime());
     m_pPondIB->Unlock();
@@ -128,17 +128,6 @@ void Pond::update(const D3DXVECTOR3& eye) {
         D3DXMatrixMultiply(&worldView, &pondView.world, &view);
         D3DXMatrixMultiply(&pondView.worldViewProjection, &worldView, &projection);
         m_Simulation.UpdateReflection(pondView, m_ReflectionScale[0], m_ReflectionScale[1]);
-        m_ReflectionBounds = TexCoordBounds();
-        const auto& vertices = m_Simulation.Vertices();
-        if (!vertices.empty())
-            m_BoxMin = m_BoxMax = D3DXVECTOR3(vertices[0].x, vertices[0].y, vertices[0].z);
-        for (const WaterVertex& v : vertices) {
-            m_ReflectionBounds.Add(v.tu2, v.tv2);
-            m_BoxMin = D3DXVECTOR3(std::min(m_BoxMin.x, v.x), std::min(m_BoxMin.y, v.y),
-                                   std::min(m_BoxMin.z, v.z));
-            m_BoxMax = D3DXVECTOR3(std::max(m_BoxMax.x, v.x), std::max(m_BoxMax.y, v.y),
-                                   std::max(m_BoxMax.z, v.z));
-        }
     }
     if (m_Refraction)
         m_Simulation.UpdateRefraction(m_RefractionScale[0], m_RefractionScale[1]);
@@ -150,15 +139,20 @@ void Pond::update(const D3DXVECTOR3& eye) {
     m_pPondVB->Unlock();
 }
 
-bool Pond::InView(const SceneCamera& camera) const {
-    BoundingSphere local;
-    const D3DXVECTOR3 centre = (m_BoxMin + m_BoxMax) * 0.5f;
-    const D3DXVECTOR3 half = (m_BoxMax - m_BoxMin) * 0.5f;
-    local.centre = D3DVECTOR{centre.x, centre.y, centre.z};
-    local.radius = D3DXVec3Length(&half);
-    // The view the surface is drawn with: the camera as this frame updated it.
-    return ViewFrustum(camera.ComputeView(), camera.Projection())
-        .Intersects(TransformSphere(local, 0.0f, m_World));
+TexCoordBounds Pond::VisibleReflection(const SceneCamera& camera) const {
+    // The view the surface is drawn with: the camera as this frame updated
+    // it, while the coordinates took the view of the update.
+    const D3DXMATRIX view = camera.ComputeView();
+    const D3DXMATRIX m = D3DXMATRIX(m_World) * view * camera.Projection();
+    std::vector<ClipVertex> clip;
+    clip.reserve(m_Simulation.Vertices().size());
+    for (const WaterVertex& v : m_Simulation.Vertices()) {
+        clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
+                        v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
+                        v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
+                        v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44, v.tu2, v.tv2});
+    }
+    return VisibleTexCoordBounds(clip, m_Indices);
 }
 
 HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {
@@ -168,10 +162,9 @@ HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {
         scenes.empty() || !scenes.front() ? nullptr : scenes.front()->ActiveCamera();
     // Without a camera the coordinates follow whatever view the device had:
     // the whole texture is drawn.
-    if (!ReflectionWindowing() || camera == nullptr || m_ReflectionBounds.empty)
+    if (!ReflectionWindowing() || camera == nullptr)
         return m_pReflection->Render(m_World, scenes);
-    if (!InView(*camera))
-        return D3D_OK;
+    m_ReflectionBounds = VisibleReflection(*camera);
     const DiffuseMap& map = *m_pReflection->Map();
     const std::vector<TexelRect> window = ReflectionWindow(
         m_ReflectionBounds, m_pReflection->Width(), m_pReflection->Height(),

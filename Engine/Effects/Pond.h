@@ -58,9 +58,8 @@ public:
     void update(const SceneCamera& camera);
     void update(const D3DXVECTOR3& eye);
     // Renders the scenes into the reflection texture (0 when reflection is
-    // off): only the part the surface samples, from the coordinates of the
-    // last update, and nothing while the surface is out of the first scene
-    // camera's view.
+    // off): only the part that the surface, as last updated, samples where
+    // the first scene's camera sees it; nothing while it sees none.
     HRESULT renderReflection(const std::vector<Scene*>& scenes);
     // Draws the surface through pass 0 of the water effect; the blend and
     // cull states it changes are restored.
@@ -89,13 +88,14 @@ public:
     const PondSimulation& Simulation() const { return m_Simulation; }
     const MaterialEffect* Effect() const { return m_pEffect.get(); }
     const PondReflection& ReflectionResources() const { return *m_pReflection; }
-    // The reflection coordinates of the last update.
+    // The reflection coordinates the last reflection pass found in view.
     const TexCoordBounds& ReflectionBounds() const { return m_ReflectionBounds; }
 
 private:
     bool TwoSets() const { return m_Reflection && m_Refraction; }
-    // Whether the surface, as last updated, can show in the camera's view.
-    bool InView(const SceneCamera& camera) const;
+    // The reflection coordinates of the surface, as last updated, that show
+    // in the camera's view.
+    TexCoordBounds VisibleReflection(const SceneCamera& camera) const;
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
@@ -108,10 +108,9 @@ private:
     PondSimulation m_Simulation;
     int m_MapAlpha = 255;
     float m_ReflectionScale[2] = {}, m_RefractionScale[2] = {};
-    // Of the last update: the reflection coordinates and the surface's box
-    // in the water node's space.
+    std::vector<WORD> m_Indices;
+    // Of the last reflection pass.
     TexCoordBounds m_ReflectionBounds;
-    D3DXVECTOR3 m_BoxMin{0, 0, 0}, m_BoxMax{0, 0, 0};
     std::unique_ptr<PondReflection> m_pReflection;
     std::unique_ptr<MaterialEffect> m_pEffect;
 };

@@ -38,7 +38,65 @@ std::vector<Span> Reach(float lo, float hi, UINT size, int margin, bool wrap) {
     return {{first, n - 1}, {0, last - n}};
 }
 
+// Distance-like value of a clip vertex against plane k of the clip volume;
+// inside where it is not negative.
+float PlaneValue(const ClipVertex& p, int k) {
+    switch (k) {
+    case 0: return p.w + p.x;
+    case 1: return p.w - p.x;
+    case 2: return p.w + p.y;
+    case 3: return p.w - p.y;
+    case 4: return p.z;
+    default: return p.w - p.z;
+    }
+}
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+            a.w + (b.w - a.w) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+}
+
+// Cuts a convex polygon (at most 3 + 6 corners) to one plane in place.
+void ClipTo(ClipVertex* polygon, int& count, int k) {
+    ClipVertex out[9];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const ClipVertex& a = polygon[i];
+        const ClipVertex& b = polygon[(i + 1) % count];
+        const float da = PlaneValue(a, k), db = PlaneValue(b, k);
+        if (da >= 0.0f) {
+            out[n++] = a;
+        }
+        if ((da >= 0.0f) != (db >= 0.0f) && n < 9) {
+            out[n++] = Lerp(a, b, da / (da - db));
+        }
+    }
+    std::copy(out, out + n, polygon);
+    count = n;
+}
+
 } // namespace
+
+TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
+                                     const std::vector<WORD>& indices) {
+    TexCoordBounds bounds;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size()) {
+            continue;
+        }
+        ClipVertex polygon[9] = {vertices[indices[i]], vertices[indices[i + 1]],
+                                 vertices[indices[i + 2]]};
+        int count = 3;
+        for (int k = 0; k < 6 && count > 0; ++k) {
+            ClipTo(polygon, count, k);
+        }
+        for (int c = 0; c < count; ++c) {
+            bounds.Add(polygon[c].u, polygon[c].v);
+        }
+    }
+    return bounds;
+}
 
 void TexCoordBounds::Add(float u, float v) {
     u0 = std::min(u0, u);

@@ -22,6 +22,19 @@ struct TexCoordBounds {
     void Add(float u, float v);
 };
 
+// A vertex in clip space (row vectors, drawn where -w <= x, y <= w and
+// 0 <= z <= w) with the texture coordinates it carries.
+struct ClipVertex {
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
+    float u = 0.0f, v = 0.0f;
+};
+
+// The box of the coordinates a triangle list shows: each triangle is cut to
+// the clip volume, where coordinates interpolate linearly, and the corners of
+// what remains count.  Empty when no triangle shows.
+TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
+                                     const std::vector<WORD>& indices);
+
 // The rectangles of a width x height texture whose texels bilinear samples
 // at coordinates within bounds read, grown by margin texels on each side (a
 // negative margin shrinks them).  Along a wrapping axis, reaching past one

@@ -118,6 +118,30 @@ TEST(ReflectionWindow, AReachPastAnEdgeTakesTheFarTexelsOnlyWhereTheMapWraps) {
     EXPECT_TRUE(ReflectionWindow(point, 256, 128, -2, true, true).empty());
 }
 
+TEST(ReflectionWindow, OnlyTheCoordinatesOfWhatShowsInTheClipVolumeCount) {
+    // Running off the right side (x > w) halfway along two edges.
+    const std::vector<ClipVertex> side = {{0, 0, 0.5f, 1, 0, 0}, {2, 0, 0.5f, 1, 1, 0},
+                                          {0, 0.5f, 0.5f, 1, 0, 1}};
+    const TexCoordBounds b = VisibleTexCoordBounds(side, {0, 1, 2});
+    ASSERT_FALSE(b.empty);
+    EXPECT_FLOAT_EQ(b.u0, 0.0f);
+    EXPECT_FLOAT_EQ(b.u1, 0.5f);
+    EXPECT_FLOAT_EQ(b.v0, 0.0f);
+    EXPECT_FLOAT_EQ(b.v1, 1.0f);
+    // A corner behind the eye (z < 0), whose coordinates are meaningless.
+    const std::vector<ClipVertex> behind = {{0, 0, 0.5f, 1, 0.2f, 0.2f},
+                                            {0, 0, -0.5f, 1, 1.0f, 1.0f},
+                                            {0.5f, 0, 0.5f, 1, 0.2f, 0.2f}};
+    const TexCoordBounds c = VisibleTexCoordBounds(behind, {0, 1, 2});
+    EXPECT_FLOAT_EQ(c.u1, 0.6f);
+    EXPECT_FLOAT_EQ(c.v1, 0.6f);
+    // Wholly outside, or indices past the vertices: nothing shows.
+    const std::vector<ClipVertex> out = {{2, 0, 0.5f, 1, 0, 0}, {3, 0, 0.5f, 1, 1, 0},
+                                         {2, 1, 0.5f, 1, 0, 1}};
+    EXPECT_TRUE(VisibleTexCoordBounds(out, {0, 1, 2}).empty);
+    EXPECT_TRUE(VisibleTexCoordBounds(side, {0, 1, 7}).empty);
+}
+
 D3DXVECTOR4 Clip(const D3DXVECTOR3& p, const D3DXMATRIX& m) {
     return {p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
             p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
