@@ -139,13 +139,13 @@ void Pond::update(const D3DXVECTOR3& eye) {
     m_pPondVB->Unlock();
 }
 
-TexCoordBounds Pond::VisibleReflection(const SceneCamera& camera) const {
+TexCoordBounds Pond::VisibleReflection(const SceneCamera& camera) {
     // The view the surface is drawn with: the camera as this frame updated
     // it, while the coordinates took the view of the update.
     const D3DXMATRIX view = camera.ComputeView();
     const D3DXMATRIX m = D3DXMATRIX(m_World) * view * camera.Projection();
-    std::vector<ClipVertex> clip;
-    clip.reserve(m_Simulation.Vertices().size());
+    std::vector<ClipVertex>& clip = m_ClipVertices;
+    clip.clear();
     for (const WaterVertex& v : m_Simulation.Vertices()) {
         clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
                         v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,

@@ -95,7 +95,7 @@ private:
     bool TwoSets() const { return m_Reflection && m_Refraction; }
     // The reflection coordinates of the surface, as last updated, that show
     // in the camera's view.
-    TexCoordBounds VisibleReflection(const SceneCamera& camera) const;
+    TexCoordBounds VisibleReflection(const SceneCamera& camera);
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
@@ -109,6 +109,7 @@ private:
     int m_MapAlpha = 255;
     float m_ReflectionScale[2] = {}, m_RefractionScale[2] = {};
     std::vector<WORD> m_Indices;
+    std::vector<ClipVertex> m_ClipVertices; // kept to spare an allocation a frame
     // Of the last reflection pass.
     TexCoordBounds m_ReflectionBounds;
     std::unique_ptr<PondReflection> m_pReflection;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -79,20 +80,33 @@ void ClipTo(ClipVertex* polygon, int& count, int k) {
 
 TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
                                      const std::vector<WORD>& indices) {
+    // One bit per plane a vertex lies outside of: a triangle whose corners
+    // share a bit shows nothing, one with no bits shows whole, and only the
+    // rest need cutting.
+    std::vector<uint8_t> outside(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        uint8_t bits = 0;
+        for (int k = 0; k < 6; ++k) {
+            bits |= PlaneValue(vertices[i], k) < 0.0f ? uint8_t(1u << k) : uint8_t(0);
+        }
+        outside[i] = bits;
+    }
     TexCoordBounds bounds;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
-            indices[i + 2] >= vertices.size()) {
+        const WORD a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size() ||
+            (outside[a] & outside[b] & outside[c]) != 0) {
             continue;
         }
-        ClipVertex polygon[9] = {vertices[indices[i]], vertices[indices[i + 1]],
-                                 vertices[indices[i + 2]]};
+        ClipVertex polygon[9] = {vertices[a], vertices[b], vertices[c]};
         int count = 3;
         for (int k = 0; k < 6 && count > 0; ++k) {
-            ClipTo(polygon, count, k);
+            if ((outside[a] | outside[b] | outside[c]) & (1u << k)) {
+                ClipTo(polygon, count, k);
+            }
         }
-        for (int c = 0; c < count; ++c) {
-            bounds.Add(polygon[c].u, polygon[c].v);
+        for (int corner = 0; corner < count; ++corner) {
+            bounds.Add(polygon[corner].u, polygon[corner].v);
         }
     }
     return bounds;

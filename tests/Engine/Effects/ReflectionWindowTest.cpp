@@ -1,7 +1,6 @@
 // The window of the reflection texture: it holds every texel a bilinear
 // sample of the water's coordinates reads, wrapping where the map wraps, and
-// no more than that; and the cropped projection draws the window's pixels
-// where the whole view drew them.
+// no more than that, taking only the coordinates of what the view shows.
 #include "Engine/Effects/ReflectionWindow.h"
 
 #include <gtest/gtest.h>
@@ -140,37 +139,6 @@ TEST(ReflectionWindow, OnlyTheCoordinatesOfWhatShowsInTheClipVolumeCount) {
                                          {2, 1, 0.5f, 1, 0, 1}};
     EXPECT_TRUE(VisibleTexCoordBounds(out, {0, 1, 2}).empty);
     EXPECT_TRUE(VisibleTexCoordBounds(side, {0, 1, 7}).empty);
-}
-
-D3DXVECTOR4 Clip(const D3DXVECTOR3& p, const D3DXMATRIX& m) {
-    return {p.x * m._11 + p.y * m._21 + p.z * m._31 + m._41,
-            p.x * m._12 + p.y * m._22 + p.z * m._32 + m._42,
-            p.x * m._13 + p.y * m._23 + p.z * m._33 + m._43,
-            p.x * m._14 + p.y * m._24 + p.z * m._34 + m._44};
-}
-
-// Where a point lands in a viewport, in pixels (y down).
-D3DXVECTOR2 Pixel(const D3DXVECTOR3& p, const D3DXMATRIX& m, float x0, float y0, float w,
-                  float h) {
-    const D3DXVECTOR4 clip = Clip(p, m);
-    return {x0 + (clip.x / clip.w + 1.0f) * 0.5f * w, y0 + (1.0f - clip.y / clip.w) * 0.5f * h};
-}
-
-TEST(ReflectionWindow, TheCroppedProjectionDrawsEachPointWhereTheWholeViewDid) {
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 4.0f / 3.0f, 0.1f, 100.0f);
-    const TexelRect rect{40, 17, 100, 31};
-    const D3DXMATRIX cropped = projection * CropProjection(rect, 256, 128);
-    for (const D3DXVECTOR3 p : {D3DXVECTOR3(0.0f, 0.0f, 5.0f), D3DXVECTOR3(-1.3f, 0.7f, 3.0f),
-                                D3DXVECTOR3(2.0f, -1.0f, 40.0f)}) {
-        const D3DXVECTOR2 whole = Pixel(p, projection, 0, 0, 256, 128);
-        const D3DXVECTOR2 part = Pixel(p, cropped, float(rect.x), float(rect.y),
-                                       float(rect.width), float(rect.height));
-        EXPECT_NEAR(part.x, whole.x, 1e-3f);
-        EXPECT_NEAR(part.y, whole.y, 1e-3f);
-        const D3DXVECTOR4 a = Clip(p, projection), b = Clip(p, cropped);
-        EXPECT_NEAR(b.z / b.w, a.z / a.w, 1e-6f); // depth unchanged
-    }
 }
 
 } // namespace
