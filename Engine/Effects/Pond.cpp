@@ -2,6 +2,7 @@
 
 #include "Engine/Effects/PondEffect.h"
 #include "Engine/Effects/PondErrors.h"
+#include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneCamera.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
@@ -81,6 +82,7 @@ HRESULT Pond::Create(const PondMesh& mesh) {
     for (UINT i = 0; i < m_VertexCount; ++i)
         std::memcpy(vertices + i * size, mesh.vertices + i * mesh.vertexSize, copied);
     std::memcpy(indices, mesh.indices, indexBytes);
+    m_Indices.assign(mesh.indices, mesh.indices + indexBytes / sizeof(WORD));
     m_Simulation.Load(vertices, m_VertexCount, size, reinterpret_cast<const WORD*>(indices),
                       indexBytes / sizeof(WORD), timeGetTime());
     m_pPondIB->Unlock();
@@ -137,10 +139,40 @@ void Pond::update(const D3DXVECTOR3& eye) {
     m_pPondVB->Unlock();
 }
 
+TexCoordBounds Pond::VisibleReflection(const SceneCamera& camera) {
+    // The view the surface is drawn with: the camera as this frame updated
+    // it, while the coordinates took the view of the update.
+    const D3DXMATRIX view = camera.ComputeView();
+    const D3DXMATRIX m = D3DXMATRIX(m_World) * view * camera.Projection();
+    std::vector<ClipVertex>& clip = m_ClipVertices;
+    clip.clear();
+    for (const WaterVertex& v : m_Simulation.Vertices()) {
+        clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
+                        v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
+                        v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
+                        v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44, v.tu2, v.tv2});
+    }
+    return VisibleTexCoordBounds(clip, m_Indices);
+}
+
 HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {
     if (!m_Reflection)
         return 0;
-    return m_pReflection->Render(m_World, scenes);
+    const SceneCamera* camera =
+        scenes.empty() || !scenes.front() ? nullptr : scenes.front()->ActiveCamera();
+    // Without a camera the coordinates follow whatever view the device had:
+    // the whole texture is drawn.
+    if (!ReflectionWindowing() || camera == nullptr)
+        return m_pReflection->Render(m_World, scenes);
+    m_ReflectionBounds = VisibleReflection(*camera);
+    const DiffuseMap& map = *m_pReflection->Map();
+    const std::vector<TexelRect> window = ReflectionWindow(
+        m_ReflectionBounds, m_pReflection->Width(), m_pReflection->Height(),
+        ReflectionWindowMargin(), map.AddressU() == D3DTADDRESS_WRAP,
+        map.AddressV() == D3DTADDRESS_WRAP);
+    if (window.empty())
+        return D3D_OK;
+    return m_pReflection->Render(m_World, scenes, window);
 }
 
 void Pond::draw() {

@@ -57,7 +57,9 @@ public:
     // The frame's simulation seen from the camera's world position.
     void update(const SceneCamera& camera);
     void update(const D3DXVECTOR3& eye);
-    // Renders the scenes into the reflection texture (0 when reflection is off).
+    // Renders the scenes into the reflection texture (0 when reflection is
+    // off): only the part that the surface, as last updated, samples where
+    // the first scene's camera sees it; nothing while it sees none.
     HRESULT renderReflection(const std::vector<Scene*>& scenes);
     // Draws the surface through pass 0 of the water effect; the blend and
     // cull states it changes are restored.
@@ -86,9 +88,14 @@ public:
     const PondSimulation& Simulation() const { return m_Simulation; }
     const MaterialEffect* Effect() const { return m_pEffect.get(); }
     const PondReflection& ReflectionResources() const { return *m_pReflection; }
+    // The reflection coordinates the last reflection pass found in view.
+    const TexCoordBounds& ReflectionBounds() const { return m_ReflectionBounds; }
 
 private:
     bool TwoSets() const { return m_Reflection && m_Refraction; }
+    // The reflection coordinates of the surface, as last updated, that show
+    // in the camera's view.
+    TexCoordBounds VisibleReflection(const SceneCamera& camera);
 
     IDirect3DDevice8* m_pDevice;
     const D3DMATRIX& m_World;
@@ -101,6 +108,10 @@ private:
     PondSimulation m_Simulation;
     int m_MapAlpha = 255;
     float m_ReflectionScale[2] = {}, m_RefractionScale[2] = {};
+    std::vector<WORD> m_Indices;
+    std::vector<ClipVertex> m_ClipVertices; // kept to spare an allocation a frame
+    // Of the last reflection pass.
+    TexCoordBounds m_ReflectionBounds;
     std::unique_ptr<PondReflection> m_pReflection;
     std::unique_ptr<MaterialEffect> m_pEffect;
 };

@@ -7,6 +7,8 @@
 
 #include <d3dx8.h>
 
+#include <optional>
+
 namespace {
 
 constexpr D3DFORMAT kReflectionFormats[] = {D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
@@ -103,6 +105,11 @@ PondReflection::~PondReflection() {
 }
 
 HRESULT PondReflection::Render(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes) {
+    return Render(waterWorld, scenes, {TexelRect{0, 0, m_Width, m_Height}});
+}
+
+HRESULT PondReflection::Render(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes,
+                               const std::vector<TexelRect>& window) {
     if (!On())
         return 0;
 
@@ -119,12 +126,16 @@ HRESULT PondReflection::Render(const D3DMATRIX& waterWorld, const std::vector<Sc
     if (FAILED(hr)) {
         LogPondError(PondErrorLine::kSetRenderTarget);
     } else {
-        const D3DVIEWPORT8 viewport{saved.X, saved.Y, m_Width, m_Height, saved.MinZ, saved.MaxZ};
-        hr = m_pDevice->SetViewport(&viewport);
-        if (FAILED(hr))
-            LogPondError(PondErrorLine::kSetViewport);
-        else
-            DrawMirrored(waterWorld, scenes);
+        for (const TexelRect& rect : window) {
+            const D3DVIEWPORT8 viewport{saved.X + rect.x, saved.Y + rect.y, rect.width,
+                                        rect.height, saved.MinZ,        saved.MaxZ};
+            hr = m_pDevice->SetViewport(&viewport);
+            if (FAILED(hr)) {
+                LogPondError(PondErrorLine::kSetViewport);
+                break;
+            }
+            DrawMirrored(waterWorld, scenes, rect);
+        }
 
         // A failure of the pass stays the result even when the restore works,
         // so that the frame loop learns of it.
@@ -144,24 +155,35 @@ HRESULT PondReflection::Render(const D3DMATRIX& waterWorld, const std::vector<Sc
     return hr;
 }
 
-void PondReflection::DrawMirrored(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes) {
+void PondReflection::DrawMirrored(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes,
+                                  const TexelRect& rect) {
     m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     SceneCamera* camera =
         scenes.empty() || !scenes.front() ? nullptr : scenes.front()->ActiveCamera();
+    // The inverse world's z translation puts the plane at the water's height.
+    D3DXMATRIX inverse;
+    const D3DXMATRIX world(waterWorld);
+    D3DXMatrixInverse(&inverse, nullptr, &world);
+    const float offset = inverse._43;
+    // What lies wholly on the far side of the water from the camera cannot
+    // show in its mirror image.
+    std::optional<D3DXPLANE> above;
+    const bool part = rect.width != m_Width || rect.height != m_Height;
     if (camera) {
-        // The inverse world's z translation puts the plane at the water's height.
-        D3DXMATRIX inverse;
-        const D3DXMATRIX world(waterWorld);
-        D3DXMatrixInverse(&inverse, nullptr, &world);
-        camera->SetMirrorPlane(1.0f, inverse._43);
+        camera->SetMirrorPlane(1.0f, offset);
         camera->SetMirror(true);
+        if (part)
+            camera->SetProjectionCrop(CropProjection(rect, m_Width, m_Height));
         camera->ApplyViewAndProjection(m_pDevice);
+        const float side = camera->World()._43 + offset < 0.0f ? -1.0f : 1.0f;
+        above = D3DXPLANE(0.0f, 0.0f, side, side * offset);
     }
     // The frame has updated the scenes; this pass only draws them.
     for (Scene* scene : scenes)
         if (scene)
-            scene->Draw(m_pDevice);
+            scene->Draw(m_pDevice, above ? &*above : nullptr);
     if (camera) {
+        camera->ClearProjectionCrop();
         camera->SetMirror(false);
         camera->ApplyViewAndProjection(m_pDevice);
     }

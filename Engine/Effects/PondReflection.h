@@ -4,6 +4,7 @@
 // mirrored in the water plane.
 #pragma once
 
+#include "Engine/Effects/ReflectionWindow.h"
 #include "Engine/GeomEngine/DiffuseMap.h"
 
 #include <d3d8.h>
@@ -42,10 +43,15 @@ public:
 
     // Draws the scenes, as the frame last updated them, into the texture
     // from the first scene's camera mirrored in the water plane of
-    // waterWorld, then restores the target, depth surface, viewport and
-    // camera.  0 when off; otherwise the first
-    // failure of the pass, else the result of the viewport restore.
+    // waterWorld, leaving out what lies wholly below that plane, then
+    // restores the target, depth surface, viewport and camera.  0 when off;
+    // otherwise the first failure of the pass, else the result of the
+    // viewport restore.
     HRESULT Render(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes);
+    // The same, clearing and drawing only the given rectangles of the
+    // texture; the rest keeps what it held.
+    HRESULT Render(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes,
+                   const std::vector<TexelRect>& window);
 
     DiffuseMap* Map() const { return m_pEnvPondDiffuseMap.get(); }
     IDirect3DTexture8* Texture() const { return m_pEnvironmentMapTexture; }
@@ -54,7 +60,8 @@ public:
     UINT Height() const { return m_Height; }
 
 private:
-    void DrawMirrored(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes);
+    void DrawMirrored(const D3DMATRIX& waterWorld, const std::vector<Scene*>& scenes,
+                      const TexelRect& rect);
 
     IDirect3DDevice8* m_pDevice;
     IDirect3DTexture8* m_pEnvironmentMapTexture = nullptr;

@@ -222,7 +222,7 @@ void Scene::CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEnt
     m_lastCounts.drawn += UINT(m_drawList.size());
 }
 
-void Scene::Draw(IDirect3DDevice8* device) {
+void Scene::Draw(IDirect3DDevice8* device, const D3DXPLANE* plane) {
     D3DVECTOR eye{0.0f, 0.0f, 0.0f};
     if (m_activeCamera != nullptr) {
         m_activeCamera->ApplyViewAndProjection(device);
@@ -235,6 +235,9 @@ void Scene::Draw(IDirect3DDevice8* device) {
         if (SUCCEEDED(device->GetTransform(D3DTS_VIEW, &view)) &&
             SUCCEEDED(device->GetTransform(D3DTS_PROJECTION, &projection))) {
             frustum.emplace(view, projection);
+            if (plane != nullptr) {
+                frustum->AddPlane(*plane);
+            }
         }
     }
     const ViewFrustum* cull = frustum ? &*frustum : nullptr;

@@ -106,8 +106,10 @@ public:
     // Playback, world matrices and modifiers, from the root down.
     void UpdateHierarchy();
     // One pass: applies the active camera (as it stands, mirrored or not) and
-    // the lights and draws the render lists against the device's view.
-    void Draw(IDirect3DDevice8* device);
+    // the lights and draws the render lists against the device's view.  With
+    // a plane, meshes wholly on its negative side are left out as well (the
+    // reflection pass drops what lies below the water).
+    void Draw(IDirect3DDevice8* device, const D3DXPLANE* plane = nullptr);
     // UpdateHierarchy then Draw, for a scene drawn once a frame.
     void Render(IDirect3DDevice8* device);
 

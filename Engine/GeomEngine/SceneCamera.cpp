@@ -48,7 +48,12 @@ D3DXMATRIX SceneCamera::ComputeView() const {
 void SceneCamera::ApplyViewAndProjection(IDirect3DDevice8* device) {
     m_view = ComputeView();
     device->SetTransform(D3DTS_VIEW, &m_view);
-    device->SetTransform(D3DTS_PROJECTION, &m_projection);
+    if (m_cropped) {
+        const D3DXMATRIX cropped = m_projection * m_crop;
+        device->SetTransform(D3DTS_PROJECTION, &cropped);
+    } else {
+        device->SetTransform(D3DTS_PROJECTION, &m_projection);
+    }
 }
 
 EulerAngles EulerAnglesOf(const D3DMATRIX& w) {

@@ -24,6 +24,15 @@ public:
         m_planeOffset = offset;
     }
 
+    // While set, the projection applied is the camera's followed by crop, so
+    // that a viewport showing part of the picture shows it as the whole one
+    // would; Projection() stays the camera's own.
+    void SetProjectionCrop(const D3DXMATRIX& crop) {
+        m_crop = crop;
+        m_cropped = true;
+    }
+    void ClearProjectionCrop() { m_cropped = false; }
+
     // The view of the current world matrix (mirrored when the mirror is set).
     D3DXMATRIX ComputeView() const;
     const D3DXMATRIX& View() const { return m_view; }
@@ -32,6 +41,8 @@ public:
 private:
     D3DXMATRIX m_projection;
     D3DXMATRIX m_view;
+    D3DXMATRIX m_crop;
+    bool m_cropped = false;
     bool m_mirror = false;
     float m_planeNormal = 1.0f;
     float m_planeOffset = 0.0f;

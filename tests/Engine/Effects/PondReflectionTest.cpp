@@ -241,3 +241,34 @@ TEST_F(ReflectionPass, AFailingRestoreIsLoggedAndReturned) {
     EXPECT_EQ(log.lines(), expected);
     ExpectNothingHeld();
 }
+
+TEST_F(ReflectionPass, AWindowClearsAndDrawsOnlyItsRectanglesWithoutWhatLiesUnderTheWater) {
+    // Wholly below the water at z = 30 (its sphere reaches about 71 units).
+    AddGeometry(*scene, "Bed", WaterGrid(-50, -50, 50, 50, 1, 1, 0, "Stone").record,
+                TranslationMatrix(0, 0, -50));
+    scene->UpdateHierarchy();
+    const std::vector<TexelRect> window = {{0, 256, 512, 256}, {0, 0, 512, 256}};
+    ASSERT_EQ(reflection.Render(water, {scene.get()}, window), D3D_OK);
+    const std::vector<std::string> viewports = {
+        "SetViewport(0, 256, 512, 256, 0, 1)", "Clear(0, 3, 0xFF000000, 1, 0)",
+        "SetViewport(0, 0, 512, 256, 0, 1)",   "Clear(0, 3, 0xFF000000, 1, 0)",
+        "SetRenderTarget(backbuffer, depthbuffer)", "SetViewport(0, 0, 800, 600, 0, 1)"};
+    const std::vector<std::string> calls = TargetCalls();
+    ASSERT_GE(calls.size(), viewports.size());
+    EXPECT_EQ(std::vector<std::string>(calls.end() - long(viewports.size()), calls.end()),
+              viewports);
+    ExpectNothingHeld();
+
+    // The stone above the water draws with the camera's projection cropped
+    // to the rectangle it draws in; the bed draws nowhere.
+    ASSERT_FALSE(device.draws().empty());
+    for (const testsupport::DrawRecord& draw : device.draws()) {
+        EXPECT_FLOAT_EQ(draw.world._43, 80.0f);
+        const TexelRect& rect = draw.viewport.Y == 0 ? window[1] : window[0];
+        const D3DXMATRIX cropped = camera->Projection() * CropProjection(rect, 512, 512);
+        EXPECT_EQ(0, std::memcmp(&draw.projection, &cropped, sizeof cropped));
+    }
+    // The camera is left as it was.
+    EXPECT_EQ(0, std::memcmp(&device.transform(D3DTS_PROJECTION), &camera->Projection(),
+                             sizeof(D3DMATRIX)));
+}

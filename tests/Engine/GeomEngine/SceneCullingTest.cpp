@@ -105,9 +105,9 @@ protected:
 
     // The objects drawn by one Draw, in order (a transparent mesh draws
     // twice in a row, back faces first; it is named once).
-    std::vector<std::string> Drawn() {
+    std::vector<std::string> Drawn(const D3DXPLANE* plane = nullptr) {
         device.clearCalls();
-        scene->Draw(&device);
+        scene->Draw(&device, plane);
         std::vector<std::string> drawn;
         for (const auto& draw : device.draws()) {
             auto it = names.find({draw.world._41, draw.world._42});
@@ -166,6 +166,22 @@ TEST_F(SceneCullingTest, TheMirroredPassCullsAgainstTheMirroredView) {
     camera->SetMirror(true);
     EXPECT_EQ(Drawn(), (Names{"Front", "High"}));
     camera->SetMirror(false);
+}
+
+TEST_F(SceneCullingTest, APlaneLeavesOutOnlyWhatLiesWhollyOnItsNegativeSide) {
+    // The cubes' spheres reach about 17.3 units from their centres.
+    Add("Straddling", 0, 0, 25);
+    Add("High", 40, 0, 60);
+    Add("Below", -40, 0, -5);
+    scene->UpdateHierarchy();
+    // Keeps z >= 20 (the plane need not be of unit length).
+    const D3DXPLANE above(0.0f, 0.0f, 2.0f, -40.0f);
+    EXPECT_EQ(Drawn(&above), (Names{"Straddling", "High"}));
+    EXPECT_EQ(scene->LastDrawCounts().culled, 1u);
+    const D3DXPLANE below(0.0f, 0.0f, -1.0f, 20.0f);
+    EXPECT_EQ(Drawn(&below), (Names{"Straddling", "Below"}));
+    Scene::SetCulling(false);
+    EXPECT_EQ(Drawn(&above), (Names{"Straddling", "High", "Below"}));
 }
 
 TEST_F(SceneCullingTest, SwayingObjectsKeepRoomForTheirSwayAndUnboundedOnesAlwaysDraw) {

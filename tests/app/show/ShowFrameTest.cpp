@@ -1,6 +1,8 @@
 // The frame's passes over the embedded content: both scenes are updated once
 // a frame before any pass draws them, and leaving out what a pass cannot see
 // leaves the picture as it was.  Needs a display.
+#include "Engine/Effects/Pond.h"
+#include "Engine/Effects/ReflectionWindow.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "tests/app/show/ShowSettings.h"
 #include "tests/app/show/TestShow.h"
@@ -9,6 +11,7 @@
 
 #include <host/clock.h>
 #include <host/display.h>
+#include <host/png.h>
 #include <host/screenshot.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,8 @@ protected:
     }
     void TearDown() override {
         Scene::SetCulling(true);
+        SetReflectionWindowing(true);
+        SetReflectionWindowMargin(1);
         host::Clock::SetReal();
     }
 
@@ -185,6 +190,90 @@ TEST_F(ShowFrameTest, CullingLeavesThePictureAsItWas) {
         EXPECT_EQ(pinned, 4) << "the scene's cameras were renamed";
         show.Cleanup3D();
     }
+}
+
+// Fills the pond's reflection texture with a colour no reflection has, so
+// that a texel the pass should have drawn and did not shows in the frame.
+void PaintReflection(IDirect3DDevice8* device, const PondReflection& reflection) {
+    IDirect3DSurface8 *backBuffer = nullptr, *depth = nullptr, *surface = nullptr;
+    D3DVIEWPORT8 viewport{};
+    device->GetViewport(&viewport);
+    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    device->GetDepthStencilSurface(&depth);
+    reflection.Texture()->GetSurfaceLevel(0, &surface);
+    device->SetRenderTarget(surface, reflection.DepthSurface());
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF00FF, 1.0f, 0);
+    device->SetRenderTarget(backBuffer, depth);
+    device->SetViewport(&viewport);
+    surface->Release();
+    backBuffer->Release();
+    depth->Release();
+}
+
+void Save(const host::Image& image, const std::string& name) {
+    if (const char* dir = std::getenv("VELMORA_TEST_OUTPUT")) {
+        host::WritePng(std::string(dir) + "/" + name + ".png", image.width, image.height,
+                       image.rgba.data(), true);
+    }
+}
+
+// The reflection pass draws only the part of its texture the water samples
+// (over a texture painted magenta, so that a part too small shows): each
+// frame must agree with the one drawn into the whole texture, from cameras
+// with the pond partly off screen and partly behind them; a part shrunk by
+// three texels must not.  The bound is tighter than culling's: drawing a part
+// moves no edge and leaves no state behind, so the frames differ by rounding
+// in the cropped projection at most (measured: a mean of 0.001 and one pixel;
+// the shrunk part 0.03 and 42 pixels at least).
+TEST_F(ShowFrameTest, TheReflectionDrawsOnlyThePartTheWaterSamples) {
+    SaveShowSettings({{"WaterType", 2}, {"DisableSound", 1}});
+    CameraShow show;
+    show.Controls().Get("EnableLensFlares") = 0.0f;
+    show.Controls().Get("EnableWaterParticles1") = 0.0f;
+    show.Controls().Get("EnableWaterParticles2") = 0.0f;
+    ASSERT_EQ(show.Create(nullptr), S_OK);
+    ASSERT_NE(show.MainPond(), nullptr);
+    ASSERT_TRUE(show.MainPond()->Reflection());
+    IDirect3DDevice8* device = show.GetDevice();
+    const PondReflection& reflection = show.MainPond()->ReflectionResources();
+    const auto agrees = [](const Difference& d) { return d.mean < 0.01 && d.outliers < 1e-4; };
+    int partly = 0;
+    for (const char* name : {"Camera01", "Camera08", "Camera09", "Camera16"}) {
+        auto* camera = dynamic_cast<SceneCamera*>(show.MainScene()->FindObject(name));
+        ASSERT_NE(camera, nullptr) << name << ": the scene's cameras were renamed";
+        show.camera = camera;
+        for (int step = 0; step < 5; ++step) {
+            ASSERT_EQ(show.Render3D(), S_OK);
+            host::Clock::AdvanceFrame();
+        }
+        ASSERT_EQ(show.Redraw(), S_OK);
+        host::Image whole, part, shrunk;
+        SetReflectionWindowing(false);
+        ASSERT_EQ(show.Redraw(), S_OK);
+        ASSERT_TRUE(host::ReadBackBuffer(device, whole, false));
+        SetReflectionWindowing(true);
+        PaintReflection(device, reflection);
+        ASSERT_EQ(show.Redraw(), S_OK);
+        ASSERT_TRUE(host::ReadBackBuffer(device, part, false));
+        SetReflectionWindowMargin(-3);
+        PaintReflection(device, reflection);
+        ASSERT_EQ(show.Redraw(), S_OK);
+        ASSERT_TRUE(host::ReadBackBuffer(device, shrunk, false));
+        SetReflectionWindowMargin(1);
+        Save(whole, std::string(name) + "-whole");
+        Save(part, std::string(name) + "-part");
+        Save(shrunk, std::string(name) + "-shrunk");
+
+        const Difference d = Compare(part, whole), s = Compare(shrunk, whole);
+        EXPECT_TRUE(agrees(d)) << name << ": mean " << d.mean << ", outliers " << d.outliers;
+        EXPECT_FALSE(agrees(s)) << name << ": a shrunk part passes unseen";
+        const TexCoordBounds& b = show.MainPond()->ReflectionBounds();
+        const bool edge = b.u0 <= 0.0f || b.v0 <= 0.0f || b.u1 >= 1.0f || b.v1 >= 1.0f;
+        const bool full = b.u0 <= 0.0f && b.v0 <= 0.0f && b.u1 >= 1.0f && b.v1 >= 1.0f;
+        partly += edge && !full ? 1 : 0;
+    }
+    EXPECT_GT(partly, 0) << "no camera shows the pond partly off screen";
+    show.Cleanup3D();
 }
 
 } // namespace
