@@ -217,14 +217,14 @@ void Save(const host::Image& image, const std::string& name) {
     }
 }
 
-// The reflection pass draws only the part of its texture the water samples
-// (over a texture painted magenta, so that a part too small shows): each
+// The reflection pass draws only the window of its texture the water samples
+// (over a texture painted magenta, so that a window too small shows): each
 // frame must agree with the one drawn into the whole texture, from cameras
-// with the pond partly off screen and partly behind them; a part shrunk by
-// three texels must not.  The bound is tighter than culling's: drawing a part
-// moves no edge and leaves no state behind, so the frames differ by rounding
-// in the cropped projection at most (measured: a mean of 0.001 and one pixel;
-// the shrunk part 0.03 and 42 pixels at least).
+// with the pond partly off screen and partly behind them; a window shrunk by
+// three texels must not.  The bound is tighter than culling's: drawing a
+// window moves no edge and leaves no state behind, so the frames differ by
+// rounding in the cropped projection at most (measured: a mean of 0.001 and
+// one pixel; the shrunk window 0.03 and 42 pixels at least).
 TEST_F(ShowFrameTest, TheReflectionDrawsOnlyThePartTheWaterSamples) {
     SaveShowSettings({{"WaterType", 2}, {"DisableSound", 1}});
     CameraShow show;
