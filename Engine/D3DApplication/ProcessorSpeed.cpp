@@ -1,29 +1,56 @@
 #include "Engine/D3DApplication/ProcessorSpeed.h"
 
 #include <chrono>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
 #define VELMORA_HAS_TSC 1
 #endif
 
-TickMeasurement MeasureProcessorTicks() {
-    TickMeasurement measurement;
+namespace {
+
+// Real time, not the engine's timer: that one stands still between frames
+// when the program runs with a fixed clock step.
+using Clock = std::chrono::steady_clock;
+
 #ifdef VELMORA_HAS_TSC
-    // Real time, not the engine's timer: that one stands still between frames
-    // when the program runs with a fixed clock step.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    const uint64_t startTicks = __rdtsc();
-    Clock::time_point now = start;
-    while (now - start < std::chrono::milliseconds(100)) {
-        now = Clock::now();
+struct Reading {
+    Clock::time_point time;
+    uint64_t ticks;
+};
+
+Reading Read() {
+    return Reading{Clock::now(), __rdtsc()};
+}
+
+// Taken while the program is loaded, before main.
+const Reading g_LoadReading = Read();
+
+TickMeasurement Measure() {
+    constexpr auto kSpan = std::chrono::milliseconds(100);
+    const Reading start = g_LoadReading;
+    Reading end = Read();
+    while (end.time - start.time < kSpan) {
+        std::this_thread::sleep_for(kSpan - (end.time - start.time));
+        end = Read();
     }
-    const uint64_t endTicks = __rdtsc();
+    TickMeasurement measurement;
     measurement.supported = true;
-    measurement.ticks = endTicks - startTicks;
-    measurement.elapsedMs = std::chrono::duration<double, std::milli>(now - start).count();
+    measurement.ticks = end.ticks - start.ticks;
+    measurement.elapsedMs = std::chrono::duration<double, std::milli>(end.time - start.time).count();
+    return measurement;
+}
+#else
+TickMeasurement Measure() {
+    return TickMeasurement{};
+}
 #endif
+
+} // namespace
+
+TickMeasurement MeasureProcessorTicks() {
+    static const TickMeasurement measurement = Measure();
     return measurement;
 }
 
@@ -35,5 +62,9 @@ double ReportedProcessorMhz(const TickMeasurement& measurement) {
 }
 
 float DefaultsProcessorMhz(const TickMeasurement& measurement) {
-    return measurement.supported ? float(double(measurement.ticks) * 0.00001) : 0.0f;
+    if (!measurement.supported || measurement.elapsedMs <= 0.0) {
+        return 0.0f;
+    }
+    const double ticksIn100Ms = double(measurement.ticks) * (100.0 / measurement.elapsedMs);
+    return float(ticksIn100Ms * 0.00001);
 }

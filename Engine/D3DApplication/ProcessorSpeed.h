@@ -1,20 +1,23 @@
-// The processor clock, measured with the time-stamp counter over a busy wait.
+// The processor clock, measured with the time-stamp counter over at least
+// 100 ms of real time since the program was loaded.
 #pragma once
 
 #include <cstdint>
 
 struct TickMeasurement {
     bool supported = false; // the processor counts ticks
-    uint64_t ticks = 0;     // counted during the wait
-    double elapsedMs = 0.0; // real milliseconds the wait took (at least 100)
+    uint64_t ticks = 0;     // counted during the measurement
+    double elapsedMs = 0.0; // real milliseconds it spanned (at least 100)
 };
 
-// Busy-waits at least 100 ms of real time (whatever clock mode the program
-// runs in) and counts the processor's ticks meanwhile.
+// The counter and the real clock are read once when the program is loaded and
+// again on the first call, which first waits (sleeping, not spinning) until
+// 100 ms have passed; later calls return that same measurement. Start-up work
+// thus overlaps the measurement instead of waiting for it, twice.
 TickMeasurement MeasureProcessorTicks();
 
 // For the system report: ticks / (elapsed ms x 1000).
 double ReportedProcessorMhz(const TickMeasurement& measurement);
-// For the default settings: ticks x 0.00001, the wait taken as exactly 100 ms;
-// 0 when the processor cannot count ticks.
+// For the default settings: the ticks of exactly 100 ms x 0.00001, i.e. the
+// same clock rate; 0 when the processor cannot count ticks.
 float DefaultsProcessorMhz(const TickMeasurement& measurement);
