@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -59,34 +60,43 @@ HRESULT run(jpeg_decompress_struct* cinfo, const BYTE* data, size_t size, Stage 
 
     if ((unsigned long long)image->width * image->height > kMaxPixels)
         return E_OUTOFMEMORY;
-    cinfo->out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+#ifdef JCS_EXTENSIONS
+    // Colour comes out in the byte order of D3DFMT_R8G8B8 (blue first).
+    constexpr J_COLOR_SPACE kRgbOut = JCS_EXT_BGR;
+#else
+    constexpr J_COLOR_SPACE kRgbOut = JCS_RGB;
+#endif
+    cinfo->out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : kRgbOut;
     jpeg_start_decompress(cinfo);
     const UINT bytes = grey ? 1 : 3;
     image->pitch = image->width * bytes;
     image->bits.resize(size_t(image->pitch) * image->height);
 
-    JSAMPARRAY row =
-        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                    cinfo->output_width * JDIMENSION(cinfo->output_components), 1);
+    // Grey and colour rows are decoded in place; CMYK goes through a row of
+    // its own, four bytes a pixel.
+    JSAMPARRAY cmykRow =
+        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                           cinfo->output_width * 4, 1)
+             : nullptr;
     while (cinfo->output_scanline < cinfo->output_height) {
         BYTE* out = image->bits.data() + size_t(cinfo->output_scanline) * image->pitch;
-        jpeg_read_scanlines(cinfo, row, 1);
-        const BYTE* in = row[0];
-        for (UINT x = 0; x < image->width; ++x) {
-            if (grey) {
-                out[x] = in[x];
-            } else if (cmyk) {
-                // Stored inverted, as image editors write CMYK JPEGs.
-                const BYTE* p = in + 4 * x;
-                out[3 * x + 0] = BYTE(p[2] * p[3] / 255);
-                out[3 * x + 1] = BYTE(p[1] * p[3] / 255);
-                out[3 * x + 2] = BYTE(p[0] * p[3] / 255);
-            } else {
-                const BYTE* p = in + 3 * x;
-                out[3 * x + 0] = p[2];
-                out[3 * x + 1] = p[1];
-                out[3 * x + 2] = p[0];
+        if (!cmyk) {
+            JSAMPROW row = out;
+            jpeg_read_scanlines(cinfo, &row, 1);
+            if (!grey && kRgbOut == JCS_RGB) {
+                for (UINT x = 0; x < image->width; ++x)
+                    std::swap(out[3 * x], out[3 * x + 2]);
             }
+            continue;
+        }
+        jpeg_read_scanlines(cinfo, cmykRow, 1);
+        const BYTE* in = cmykRow[0];
+        for (UINT x = 0; x < image->width; ++x) {
+            // Stored inverted, as image editors write CMYK JPEGs.
+            const BYTE* p = in + 4 * x;
+            out[3 * x + 0] = BYTE(p[2] * p[3] / 255);
+            out[3 * x + 1] = BYTE(p[1] * p[3] / 255);
+            out[3 * x + 2] = BYTE(p[0] * p[3] / 255);
         }
     }
     jpeg_finish_decompress(cinfo);

@@ -4,9 +4,41 @@
 
 #include <utility>
 
+#include "platform/d3dx8/tex/DirectCopy.h"
 #include "platform/d3dx8/tex/Resampler.h"
 
 namespace d3dx {
+
+namespace {
+
+// The source copied as it is when the destination rectangle has its size and
+// both formats are 8-bit ones; S_FALSE when that does not apply (a bad
+// rectangle included: the general path reports it).
+HRESULT CopySurfaceDirectly(IDirect3DSurface8* surface, const RECT* destRect, const BYTE* source,
+                            UINT sourcePitch, D3DFORMAT sourceFormat, UINT width, UINT height,
+                            D3DCOLOR colorKey) {
+    D3DSURFACE_DESC desc;
+    if (FAILED(surface->GetDesc(&desc)) || !CanCopyDirectly(sourceFormat, desc.Format))
+        return S_FALSE;
+    RECT rect{0, 0, LONG(desc.Width), LONG(desc.Height)};
+    if (destRect) {
+        if (destRect->left < 0 || destRect->top < 0 || destRect->right > LONG(desc.Width) ||
+            destRect->bottom > LONG(desc.Height))
+            return S_FALSE;
+        rect = *destRect;
+    }
+    if (rect.right - rect.left != LONG(width) || rect.bottom - rect.top != LONG(height))
+        return S_FALSE;
+    D3DLOCKED_RECT locked;
+    const HRESULT hr = surface->LockRect(&locked, destRect ? &rect : nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    CopyDirectly(source, INT(sourcePitch), sourceFormat, static_cast<BYTE*>(locked.pBits),
+                 locked.Pitch, desc.Format, width, height, colorKey);
+    return surface->UnlockRect();
+}
+
+} // namespace
 
 DWORD ResolveFilter(DWORD filter, DWORD fallback) {
     return filter == D3DX_DEFAULT ? fallback : filter;
@@ -77,9 +109,13 @@ HRESULT WINAPI D3DXLoadSurfaceFromMemory(IDirect3DSurface8* pDestSurface,
         return D3DXERR_INVALIDDATA;
     const BYTE* first = static_cast<const BYTE*>(pSrcMemory) + size_t(pSrcRect->top) * SrcPitch +
                         size_t(pSrcRect->left) * layout->bytesPerPixel;
-    d3dx::Image image =
-        d3dx::ReadImage(first, INT(SrcPitch), *layout, UINT(pSrcRect->right - pSrcRect->left),
-                        UINT(pSrcRect->bottom - pSrcRect->top));
+    const UINT width = UINT(pSrcRect->right - pSrcRect->left);
+    const UINT height = UINT(pSrcRect->bottom - pSrcRect->top);
+    const HRESULT direct = d3dx::CopySurfaceDirectly(pDestSurface, pDestRect, first, SrcPitch,
+                                                     SrcFormat, width, height, ColorKey);
+    if (direct != S_FALSE)
+        return direct;
+    d3dx::Image image = d3dx::ReadImage(first, INT(SrcPitch), *layout, width, height);
     d3dx::ApplyColorKey(image, ColorKey);
     return d3dx::WriteSurface(
         pDestSurface, pDestRect, std::move(image),
