@@ -28,6 +28,9 @@ export LIBGL_ALWAYS_SOFTWARE=1 VELMORA_DIALOG_ANSWER=200
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_CACHE_HOME=$work/cache
+# Its own one-instance lock, so that another run on the machine does not stop it.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 once() {
     VELMORA_PROBE_T0=$(date +%s%N) VELMORA_PROBE_FRAMES=2 LD_PRELOAD=$probe \

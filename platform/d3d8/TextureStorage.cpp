@@ -23,6 +23,12 @@ void Unite(RECT& into, const RECT& r) {
     into.bottom = std::max(into.bottom, r.bottom);
 }
 
+// Formats whose bytes GL takes as they stand (BGRA in memory), so an upload
+// needs no conversion; X8R8G8B8's unused byte is swizzled to opaque alpha.
+bool DirectUpload(D3DFORMAT format) {
+    return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
+}
+
 } // namespace
 
 UINT FullMipCount(UINT width, UINT height) {
@@ -57,6 +63,10 @@ TextureStorage::TextureStorage(Device& device, bool cube, UINT width, UINT heigh
         glDeleteTextures(1, &m_name);
         m_name = 0;
         return;
+    }
+    if (!renderTarget() && m_format == D3DFMT_X8R8G8B8) {
+        // The unused byte is uploaded as it stands and never read as alpha.
+        glTextureParameteri(m_name, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
     if (renderTarget()) {
         const GLubyte black[4] = {0, 0, 0, 0};
@@ -186,20 +196,31 @@ void TextureStorage::upload() {
             }
             const UINT w = UINT(lv.dirty.right - lv.dirty.left);
             const UINT h = UINT(lv.dirty.bottom - lv.dirty.top);
-            rgba.resize(size_t(w) * h * 4);
-            for (UINT y = 0; y < h; ++y) {
-                const uint8_t* src = lv.bytes.data() + size_t(lv.dirty.top + y) * pitch(l) +
-                                     size_t(lv.dirty.left) * m_bytesPerPixel;
-                DecodePixels(m_format, src, rgba.data() + size_t(y) * w * 4, w);
+            const uint8_t* first = lv.bytes.data() + size_t(lv.dirty.top) * pitch(l) +
+                                   size_t(lv.dirty.left) * m_bytesPerPixel;
+            GLenum format = GL_RGBA, type = GL_UNSIGNED_BYTE;
+            const void* pixels = first;
+            if (DirectUpload(m_format)) {
+                // The bytes are GL's BGRA as they stand; rows keep their pitch.
+                format = GL_BGRA;
+                type = GL_UNSIGNED_INT_8_8_8_8_REV;
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(pitch(l) / m_bytesPerPixel));
+            } else {
+                rgba.resize(size_t(w) * h * 4);
+                for (UINT y = 0; y < h; ++y) {
+                    DecodePixels(m_format, first + size_t(y) * pitch(l),
+                                 rgba.data() + size_t(y) * w * 4, w);
+                }
+                pixels = rgba.data();
             }
             if (m_cube) {
                 glTextureSubImage3D(m_name, GLint(l), lv.dirty.left, lv.dirty.top, GLint(f),
-                                    GLsizei(w), GLsizei(h), 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                                    rgba.data());
+                                    GLsizei(w), GLsizei(h), 1, format, type, pixels);
             } else {
                 glTextureSubImage2D(m_name, GLint(l), lv.dirty.left, lv.dirty.top, GLsizei(w),
-                                    GLsizei(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+                                    GLsizei(h), format, type, pixels);
             }
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             lv.dirty = RECT{0, 0, 0, 0};
         }
     }
