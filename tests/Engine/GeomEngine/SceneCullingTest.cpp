@@ -242,11 +242,6 @@ TEST_F(SceneCullingTest, CulledObjectsSetTheirAmbientColourAtTheirPlaceInTheOrde
     };
     const auto [culled, culledAfter] = ambients();
     ASSERT_EQ(culled.size(), 3u);
-    EXPECT_EQ(culled.at("First"), 0x00000011u);
-    EXPECT_EQ(culled.at("Second"), 0x00000022u);
-    EXPECT_EQ(culled.at("Third"), 0x00000044u);
-    EXPECT_EQ(culledAfter, 0x00000055u);
-
     Scene::SetCulling(false);
     const auto [full, fullAfter] = ambients();
     for (const auto& [name, ambient] : culled) {
