@@ -198,9 +198,9 @@ bool Scene::Culling() {
     return g_culling;
 }
 
-void Scene::CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEntry>& list,
-                           const ViewFrustum* frustum) {
+void Scene::CollectEntries(const std::vector<RenderEntry>& list, const ViewFrustum* frustum) {
     m_drawList.clear();
+    UINT drawn = 0;
     for (const RenderEntry& entry : list) {
         GeomObject& object = *entry.object;
         if (!object.IsVisible() || entry.mesh >= object.CurrentMeshes().size()) {
@@ -211,15 +211,31 @@ void Scene::CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEnt
             !frustum->Intersects(object.WorldBounds(entry.mesh))) {
             ++m_lastCounts.culled;
             // An object's own ambient colour stays set after it draws and
-            // the next objects draw with it; a culled object leaves it too.
+            // the next objects draw with it; a culled object leaves it too,
+            // at its place in the order.
             if (object.HasAmbient()) {
-                device->SetRenderState(D3DRS_AMBIENT, object.Ambient());
+                if (!m_drawList.empty() && m_drawList.back().entry == nullptr) {
+                    m_drawList.back().ambient = object.Ambient();
+                } else {
+                    m_drawList.push_back({nullptr, object.Ambient()});
+                }
             }
             continue;
         }
-        m_drawList.push_back(&entry);
+        m_drawList.push_back({&entry, 0});
+        ++drawn;
     }
-    m_lastCounts.drawn += UINT(m_drawList.size());
+    m_lastCounts.drawn += drawn;
+}
+
+void Scene::DrawEntries(IDirect3DDevice8* device) const {
+    for (const PassItem& item : m_drawList) {
+        if (item.entry == nullptr) {
+            device->SetRenderState(D3DRS_AMBIENT, item.ambient);
+        } else {
+            item.entry->object->Draw(device, item.entry->mesh);
+        }
+    }
 }
 
 void Scene::Draw(IDirect3DDevice8* device, const D3DXPLANE* plane) {
@@ -244,20 +260,16 @@ void Scene::Draw(IDirect3DDevice8* device, const D3DXPLANE* plane) {
     m_lastCounts = {};
 
     SetUpLights(device);
-    CollectEntries(device, m_opaque, cull);
-    for (const RenderEntry* entry : m_drawList) {
-        entry->object->Draw(device, entry->mesh);
-    }
+    CollectEntries(m_opaque, cull);
+    DrawEntries(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     // The whole list is sorted, so that entries of equal distance keep the
     // order they had whatever was culled.
     SortTransparent(eye);
-    CollectEntries(device, m_transparent, cull);
-    for (const RenderEntry* entry : m_drawList) {
-        entry->object->Draw(device, entry->mesh);
-    }
+    CollectEntries(m_transparent, cull);
+    DrawEntries(device);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 

@@ -136,9 +136,15 @@ private:
     void RenumberLights();
     void SetUpLights(IDirect3DDevice8* device);
     void SortTransparent(const D3DVECTOR& eye);
-    // Fills m_drawList with the entries of list worth drawing in this pass.
-    void CollectEntries(IDirect3DDevice8* device, const std::vector<RenderEntry>& list,
-                        const ViewFrustum* frustum);
+    // One step of a pass: draw an entry, or (entry null) set the ambient
+    // colour a culled object would have left for the entries after it.
+    struct PassItem {
+        const RenderEntry* entry;
+        D3DCOLOR ambient;
+    };
+    // Fills m_drawList with the steps for the entries of list in this pass.
+    void CollectEntries(const std::vector<RenderEntry>& list, const ViewFrustum* frustum);
+    void DrawEntries(IDirect3DDevice8* device) const;
 
     IDirect3DDevice8* m_device;
     std::unique_ptr<GeomObject> m_root;
@@ -152,7 +158,7 @@ private:
     std::map<std::pair<std::string, DWORD>, IDirect3DTexture8*> m_textures;
     std::vector<RenderEntry> m_opaque;
     std::vector<RenderEntry> m_transparent;
-    std::vector<const RenderEntry*> m_drawList;
+    std::vector<PassItem> m_drawList;
     DrawCounts m_lastCounts;
     std::vector<SceneLight*> m_lights;
     std::vector<SceneLight*> m_allLights;

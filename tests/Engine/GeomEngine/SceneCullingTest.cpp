@@ -217,6 +217,39 @@ TEST_F(SceneCullingTest, ACulledObjectStillLeavesItsAmbientColourToTheNext) {
     EXPECT_EQ(device.draws()[0].renderStates[D3DRS_AMBIENT], 0x00112233u);
 }
 
+// Culling must not change the colours: every drawn object sees the ambient
+// colour the full list would have left it, wherever the culled objects stood.
+TEST_F(SceneCullingTest, CulledObjectsSetTheirAmbientColourAtTheirPlaceInTheOrder) {
+    Add("First", 0, 0, 30).SetAmbient(0x00000011);
+    Add("Left", -3000, 0, 30).SetAmbient(0x00000022);
+    Add("Second", 20, 0, 30);
+    Add("Right", 3000, 0, 30).SetAmbient(0x00000033);
+    Add("Behind", 0, -3000, 30).SetAmbient(0x00000044);
+    Add("Third", 40, 0, 30);
+    Add("Last", 3000, 100, 30).SetAmbient(0x00000055);
+    scene->UpdateHierarchy();
+
+    const auto ambients = [&] {
+        device.SetRenderState(D3DRS_AMBIENT, 0);
+        std::map<std::string, DWORD> seen;
+        Drawn();
+        for (const auto& draw : device.draws()) {
+            seen[names[{draw.world._41, draw.world._42}]] = draw.renderStates[D3DRS_AMBIENT];
+        }
+        DWORD after = 0;
+        device.GetRenderState(D3DRS_AMBIENT, &after);
+        return std::make_pair(seen, after);
+    };
+    const auto [culled, culledAfter] = ambients();
+    ASSERT_EQ(culled.size(), 3u);
+    Scene::SetCulling(false);
+    const auto [full, fullAfter] = ambients();
+    for (const auto& [name, ambient] : culled) {
+        EXPECT_EQ(full.at(name), ambient) << name;
+    }
+    EXPECT_EQ(fullAfter, culledAfter);
+}
+
 TEST_F(SceneCullingTest, DrawingNeverUpdatesTheHierarchy) {
     GeomObject& front = Add("Front", 0, 0, 30);
     CountingModifier counter;
