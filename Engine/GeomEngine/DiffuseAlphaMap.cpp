@@ -85,6 +85,9 @@ void DiffuseAlphaMap::AfterCreate(IDirect3DTexture8* texture) {
 void DiffuseAlphaMap::MergeDiffuse(const DiffuseMap& diffuse) {
     if (FrameCount() == 0 || FrameCount() != diffuse.FrameCount())
         return;
-    for (size_t i = 0; i < FrameCount(); ++i)
+    for (size_t i = 0; i < FrameCount(); ++i) {
         MergeFrame(Frame(i), diffuse.Frame(i));
+        // The lower levels still carry the alpha image's own colours.
+        BuildMipChain(Frame(i));
+    }
 }

@@ -16,6 +16,11 @@ const TextureTransformParameters kIdentityTransform{};
 
 } // namespace
 
+void BuildMipChain(IDirect3DTexture8* texture) {
+    if (texture && texture->GetLevelCount() > 1)
+        D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_BOX);
+}
+
 TexMap::TexMap(const TexMap& other) {
     *this = other;
 }
@@ -98,11 +103,15 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
     if (!image)
         return nullptr;
 
+    // The chain is left empty here and built once level 0 holds its final
+    // alpha: filtering before the alpha pass would leave the lower levels
+    // opaque.  D3DX's own box filter builds it, the same on every host.
+    const bool mipMapped = MipMapped();
     IDirect3DTexture8* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        device, image->data(), static_cast<UINT>(image->size()), width, height, 1, 0, format,
-        D3DPOOL_MANAGED, TextureSettings::TextureFilter, D3DX_DEFAULT, 0, nullptr, nullptr,
-        &texture);
+        device, image->data(), static_cast<UINT>(image->size()), width, height,
+        mipMapped ? 0 : 1, 0, format, D3DPOOL_MANAGED, TextureSettings::TextureFilter,
+        mipMapped ? D3DX_FILTER_NONE : D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (FAILED(hr) || !texture) {
         char text[100] = {};
         D3DXGetErrorString(hr, text, sizeof(text));
@@ -111,7 +120,12 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
         return nullptr;
     }
     AfterCreate(texture);
+    BuildMipChain(texture);
     return texture;
+}
+
+bool TexMap::MipMapped() const {
+    return TextureSettings::MipMaps;
 }
 
 UINT TexMap::CurrentFrameIndex() const {

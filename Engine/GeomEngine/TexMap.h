@@ -16,6 +16,10 @@
 
 class MaterialContext;
 
+// Refills every level below 0 of a texture as the box average of the level
+// above; textures of one level are left alone.
+void BuildMipChain(IDirect3DTexture8* texture);
+
 // The seven numbers of a texture-coordinate animation.
 struct TextureTransformParameters {
     float rotationSpeed = 0; // radians per second
@@ -96,8 +100,11 @@ protected:
     virtual FormatList Formats() const = 0;
     virtual UINT NoFormatLine() const = 0;
     virtual UINT CreateFailedLine() const = 0;
-    // Runs after a texture of this kind was created.
+    // Runs after a texture of this kind was created, before its mip chain
+    // is built.
     virtual void AfterCreate(IDirect3DTexture8* /*texture*/) {}
+    // Whether textures of this kind get a mip chain.
+    virtual bool MipMapped() const;
 
 private:
     void ReleaseFrames();
