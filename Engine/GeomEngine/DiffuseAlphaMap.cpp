@@ -1,6 +1,7 @@
 #include "Engine/GeomEngine/DiffuseAlphaMap.h"
 
 #include "Engine/GeomEngine/AlphaFromLuminance.h"
+#include "Engine/GeomEngine/MipChain.h"
 #include "Engine/GeomEngine/TextureFormats.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"

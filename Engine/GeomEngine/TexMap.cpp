@@ -1,6 +1,7 @@
 #include "Engine/GeomEngine/TexMap.h"
 
 #include "Engine/GeomEngine/MaterialContext.h"
+#include "Engine/GeomEngine/MipChain.h"
 #include "Engine/GeomEngine/TextureSettings.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
@@ -15,11 +16,6 @@ namespace {
 const TextureTransformParameters kIdentityTransform{};
 
 } // namespace
-
-void BuildMipChain(IDirect3DTexture8* texture) {
-    if (texture && texture->GetLevelCount() > 1)
-        D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_BOX);
-}
 
 TexMap::TexMap(const TexMap& other) {
     *this = other;
@@ -105,7 +101,7 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
 
     // The chain is left empty here and built once level 0 holds its final
     // alpha: filtering before the alpha pass would leave the lower levels
-    // opaque.  D3DX's own box filter builds it, the same on every host.
+    // opaque.
     const bool mipMapped = MipMapped();
     IDirect3DTexture8* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(

@@ -16,10 +16,6 @@
 
 class MaterialContext;
 
-// Refills every level below 0 of a texture as the box average of the level
-// above; textures of one level are left alone.
-void BuildMipChain(IDirect3DTexture8* texture);
-
 // The seven numbers of a texture-coordinate animation.
 struct TextureTransformParameters {
     float rotationSpeed = 0; // radians per second

@@ -429,7 +429,7 @@ std::vector<uint8_t> PatternJpeg() {
     return testsupport::EncodeJpeg(rgb, 8, 8, 3);
 }
 
-// Every level below 0 of an A8R8G8B8 texture, channel by channel, within
+// Every level below 0 of an A8R8G8B8 texture with graded alpha, channel by channel, within
 // one step of the mean of the 2 x 2 texels above it.
 void ExpectBoxChain(IDirect3DTexture8* texture) {
     ASSERT_EQ(FormatOf(texture), D3DFMT_A8R8G8B8);
@@ -462,7 +462,7 @@ std::vector<DWORD> Alphas(const std::vector<DWORD>& texels) {
 
 } // namespace
 
-TEST(TexMapMipChain, LowerLevelsAverageTheKeyedLevelZero) {
+TEST(TexMapMipChain, KeyedTexturesStayCutOutWithTheirCoverageOnEveryLevel) {
     MaterialTestContext context;
     context.addImageBytes("leaves", PatternJpeg());
     DiffuseAlphaMap keyed;
@@ -470,13 +470,38 @@ TEST(TexMapMipChain, LowerLevelsAverageTheKeyedLevelZero) {
     ASSERT_EQ(keyed.FrameCount(), 1u);
     IDirect3DTexture8* texture = keyed.Frame(0);
     ASSERT_EQ(texture->GetLevelCount(), 4u);
-    // Level 0 is cut by the key: built before it, the chain would stay opaque.
-    const std::vector<DWORD> alpha0 = Alphas(Texels(texture));
-    EXPECT_EQ(std::count(alpha0.begin(), alpha0.end(), 0u), 22);
-    EXPECT_EQ(std::count(alpha0.begin(), alpha0.end(), 255u), 42);
-    ExpectBoxChain(texture);
-    const DWORD last = Alphas(Texels(texture, 3))[0];
-    EXPECT_NEAR(double(last), 255.0 * 42 / 64, 2.0);
+    // The key cut level 0 before the chain was built.
+    const std::vector<DWORD> level0 = Texels(texture);
+    const std::vector<DWORD> alpha0 = Alphas(level0);
+    ASSERT_EQ(std::count(alpha0.begin(), alpha0.end(), 0u), 22);
+    ASSERT_EQ(std::count(alpha0.begin(), alpha0.end(), 255u), 42);
+    for (UINT level = 1; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        const std::vector<DWORD> alphas = Alphas(Texels(texture, level));
+        const auto opaque = std::count(alphas.begin(), alphas.end(), 255u);
+        EXPECT_EQ(opaque + std::count(alphas.begin(), alphas.end(), 0u), long(alphas.size()));
+        // 42 of 64 opaque: 11 of 16, 3 of 4, 1 of 1.
+        EXPECT_EQ(opaque, std::lround(42.0 * double(alphas.size()) / 64.0));
+    }
+    // Opaque texels of level 1 take the mean colour of the opaque texels they
+    // cover, without the black of the keyed ones.
+    const std::vector<DWORD> level1 = Texels(texture, 1);
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 4; ++x) {
+            if (level1[y * 4 + x] >> 24 == 0)
+                continue;
+            for (int shift : {0, 8, 16}) {
+                double sum = 0, count = 0;
+                for (UINT dy = 0; dy < 2; ++dy)
+                    for (UINT dx = 0; dx < 2; ++dx) {
+                        const DWORD t = level0[(2 * y + dy) * 8 + 2 * x + dx];
+                        if (t >> 24 != 0)
+                            sum += t >> shift & 0xFF, ++count;
+                    }
+                EXPECT_NEAR(double(level1[y * 4 + x] >> shift & 0xFF), sum / count, 1.0)
+                    << x << "," << y;
+            }
+        }
 }
 
 TEST(TexMapMipChain, MergedMapsCarryTheDiffuseColoursDownTheChain) {
