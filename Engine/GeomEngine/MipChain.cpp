@@ -26,7 +26,7 @@ struct Level {
     std::vector<Cover> texels;
 };
 
-// Level 0 when its alpha is binary; false for anything else.
+// Level 0 when its alpha is binary with some texels clear; false otherwise.
 bool ReadCutOut(IDirect3DTexture8* texture, const PixelLayout& layout, Level& level) {
     D3DSURFACE_DESC desc{};
     if (FAILED(texture->GetLevelDesc(0, &desc)))
@@ -40,7 +40,7 @@ bool ReadCutOut(IDirect3DTexture8* texture, const PixelLayout& layout, Level& le
     level.width = desc.Width;
     level.height = desc.Height;
     level.texels.resize(size_t(desc.Width) * desc.Height);
-    bool binary = true;
+    bool binary = true, clear = false;
     for (UINT y = 0; y < desc.Height && binary; ++y) {
         const BYTE* row = static_cast<const BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
         for (UINT x = 0; x < desc.Width; ++x) {
@@ -50,6 +50,7 @@ bool ReadCutOut(IDirect3DTexture8* texture, const PixelLayout& layout, Level& le
                 binary = false;
                 break;
             }
+            clear = clear || a == 0;
             Cover& c = level.texels[size_t(y) * desc.Width + x];
             c.coverage = a != 0 ? 1.0f : 0.0f;
             c.count = 1;
@@ -61,7 +62,7 @@ bool ReadCutOut(IDirect3DTexture8* texture, const PixelLayout& layout, Level& le
         }
     }
     texture->UnlockRect(0);
-    return binary;
+    return binary && clear;
 }
 
 Level Halve(const Level& above, UINT width, UINT height) {
@@ -149,6 +150,67 @@ void WriteLevel(IDirect3DTexture8* texture, UINT index, const PixelLayout& layou
     texture->UnlockRect(index);
 }
 
+std::vector<DWORD> ReadLevel(IDirect3DTexture8* texture, UINT index, const PixelLayout& layout,
+                             UINT width, UINT height) {
+    std::vector<DWORD> texels;
+    D3DLOCKED_RECT locked{};
+    if (FAILED(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY)))
+        return texels;
+    texels.reserve(size_t(width) * height);
+    for (UINT y = 0; y < height; ++y) {
+        const BYTE* row = static_cast<const BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
+        for (UINT x = 0; x < width; ++x)
+            texels.push_back(ReadTexel(row, x, layout.bits));
+    }
+    texture->UnlockRect(index);
+    return texels;
+}
+
+// Each level the rounded mean of the 2 x 2 (or 2 x 1) texels above it, field
+// by field in integers.
+void BuildBoxChain(IDirect3DTexture8* texture, const PixelLayout& layout) {
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    UINT width = desc.Width, height = desc.Height;
+    std::vector<DWORD> above = ReadLevel(texture, 0, layout, width, height);
+    if (above.size() != size_t(width) * height)
+        return;
+    const MaskField fields[4] = {MaskField(layout.alphaMask), MaskField(layout.redMask),
+                                 MaskField(layout.greenMask), MaskField(layout.blueMask)};
+    for (UINT index = 1; index < texture->GetLevelCount(); ++index) {
+        texture->GetLevelDesc(index, &desc);
+        const UINT stepX = width > desc.Width ? 2 : 1, stepY = height > desc.Height ? 2 : 1;
+        const DWORD samples = stepX * stepY;
+        std::vector<DWORD> level(size_t(desc.Width) * desc.Height);
+        for (UINT y = 0; y < desc.Height; ++y)
+            for (UINT x = 0; x < desc.Width; ++x) {
+                DWORD texel = 0;
+                for (const MaskField& field : fields) {
+                    if (field.mask == 0)
+                        continue;
+                    DWORD sum = 0;
+                    for (UINT dy = 0; dy < stepY; ++dy)
+                        for (UINT dx = 0; dx < stepX; ++dx)
+                            sum += field.Get(above[size_t(y * stepY + dy) * width + x * stepX + dx]);
+                    texel = field.Put(texel, (sum + samples / 2) / samples);
+                }
+                level[size_t(y) * desc.Width + x] = texel;
+            }
+        D3DLOCKED_RECT locked{};
+        if (FAILED(texture->LockRect(index, &locked, nullptr, 0)))
+            return;
+        for (UINT y = 0; y < desc.Height; ++y) {
+            BYTE* row = static_cast<BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
+            for (UINT x = 0; x < desc.Width; ++x)
+                WriteTexel(row, x, layout.bits, level[size_t(y) * desc.Width + x]);
+        }
+        texture->UnlockRect(index);
+        above = std::move(level);
+        width = desc.Width;
+        height = desc.Height;
+    }
+}
+
 } // namespace
 
 void BuildMipChain(IDirect3DTexture8* texture) {
@@ -157,9 +219,14 @@ void BuildMipChain(IDirect3DTexture8* texture) {
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
     const PixelLayout layout = LayoutOf(desc.Format);
-    Level level;
-    if (layout.alphaMask == 0 || layout.bits < 16 || !ReadCutOut(texture, layout, level)) {
+    if (layout.bits < 16) {
         D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_BOX);
+        return;
+    }
+    Level level;
+    const bool alphaFormat = desc.Format != D3DFMT_X8R8G8B8;
+    if (!alphaFormat || layout.alphaMask == 0 || !ReadCutOut(texture, layout, level)) {
+        BuildBoxChain(texture, layout);
         return;
     }
     size_t opaque0 = 0;
