@@ -1,6 +1,7 @@
 #include "Engine/GeomEngine/DiffuseAlphaMap.h"
 
 #include "Engine/GeomEngine/AlphaFromLuminance.h"
+#include "Engine/GeomEngine/MipChain.h"
 #include "Engine/GeomEngine/TextureFormats.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
@@ -85,6 +86,9 @@ void DiffuseAlphaMap::AfterCreate(IDirect3DTexture8* texture) {
 void DiffuseAlphaMap::MergeDiffuse(const DiffuseMap& diffuse) {
     if (FrameCount() == 0 || FrameCount() != diffuse.FrameCount())
         return;
-    for (size_t i = 0; i < FrameCount(); ++i)
+    for (size_t i = 0; i < FrameCount(); ++i) {
         MergeFrame(Frame(i), diffuse.Frame(i));
+        // The lower levels still carry the alpha image's own colours.
+        BuildMipChain(Frame(i));
+    }
 }

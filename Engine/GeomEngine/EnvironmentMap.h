@@ -20,6 +20,8 @@ protected:
     FormatList Formats() const override { return FormatList::Opaque; }
     UINT NoFormatLine() const override { return 841; }
     UINT CreateFailedLine() const override { return 857; }
+    // Its images are copied into the faces of a one-level cube.
+    bool MipMapped() const override { return false; }
 
 private:
     IDirect3DCubeTexture8* m_pCube = nullptr;

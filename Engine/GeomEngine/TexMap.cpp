@@ -1,6 +1,7 @@
 #include "Engine/GeomEngine/TexMap.h"
 
 #include "Engine/GeomEngine/MaterialContext.h"
+#include "Engine/GeomEngine/MipChain.h"
 #include "Engine/GeomEngine/TextureSettings.h"
 #include "storage/ProcessLog.h"
 #include "storage/WriteLog.h"
@@ -98,11 +99,15 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
     if (!image)
         return nullptr;
 
+    // The chain is left empty here and built once level 0 holds its final
+    // alpha: filtering before the alpha pass would leave the lower levels
+    // opaque.
+    const bool mipMapped = MipMapped();
     IDirect3DTexture8* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        device, image->data(), static_cast<UINT>(image->size()), width, height, 1, 0, format,
-        D3DPOOL_MANAGED, TextureSettings::TextureFilter, D3DX_DEFAULT, 0, nullptr, nullptr,
-        &texture);
+        device, image->data(), static_cast<UINT>(image->size()), width, height,
+        mipMapped ? 0 : 1, 0, format, D3DPOOL_MANAGED, TextureSettings::TextureFilter,
+        mipMapped ? D3DX_FILTER_NONE : D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (FAILED(hr) || !texture) {
         char text[100] = {};
         D3DXGetErrorString(hr, text, sizeof(text));
@@ -111,7 +116,12 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
         return nullptr;
     }
     AfterCreate(texture);
+    BuildMipChain(texture);
     return texture;
+}
+
+bool TexMap::MipMapped() const {
+    return TextureSettings::MipMaps;
 }
 
 UINT TexMap::CurrentFrameIndex() const {

@@ -96,8 +96,11 @@ protected:
     virtual FormatList Formats() const = 0;
     virtual UINT NoFormatLine() const = 0;
     virtual UINT CreateFailedLine() const = 0;
-    // Runs after a texture of this kind was created.
+    // Runs after a texture of this kind was created, before its mip chain
+    // is built.
     virtual void AfterCreate(IDirect3DTexture8* /*texture*/) {}
+    // Whether textures of this kind get a mip chain.
+    virtual bool MipMapped() const;
 
 private:
     void ReleaseFrames();

@@ -22,6 +22,9 @@ inline ImageSizeHookFunction ImageSizeHook;
 inline float ColorKeyThreshold = 5.0f;
 // Off: light-map slots are read and discarded.
 inline bool LightmapSwitch = true;
+// On: scene textures get a full mip chain, box-filtered from level 0 after
+// its alpha and colour passes; off: one level, as the images were decoded.
+inline bool MipMaps = true;
 // The application's clock in seconds; frame and transform animation read it.
 inline float CurrentTime = 0.0f;
 

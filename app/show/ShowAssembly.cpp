@@ -16,6 +16,7 @@
 
 #include <host/stop_signals.h>
 #include <timeapi.h>
+#include <winbase.h>
 #include <wingdi.h>
 
 #include <cstdio>
@@ -99,6 +100,19 @@ void ShowApp::SetTextureLoading() {
         }
     };
     TextureSettings::TextureFilter = quality == 2 ? D3DX_FILTER_TRIANGLE : D3DX_FILTER_POINT;
+
+    // Mip-mapped scene textures, sampled trilinearly on the two stages the
+    // materials use: distant planks, shingles and grass no longer shimmer.
+    // VELMORA_NO_MIPMAPS=1 gives the single-level look for comparison.
+    char off[8] = {};
+    const DWORD length = GetEnvironmentVariableA("VELMORA_NO_MIPMAPS", off, sizeof off);
+    const bool noMipMaps = length > 0 && length < sizeof off && off[0] != '0';
+    TextureSettings::MipMaps =
+        !noMipMaps && (m_d3dCaps.TextureFilterCaps & D3DPTFILTERCAPS_MIPFLINEAR) != 0;
+    const DWORD mipFilter = TextureSettings::MipMaps ? D3DTEXF_LINEAR : D3DTEXF_NONE;
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        m_pd3dDevice->SetTextureStageState(stage, D3DTSS_MIPFILTER, mipFilter);
+    }
 }
 
 HRESULT ShowApp::LoadScenes() {

@@ -105,9 +105,14 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 // Writes the text to standard error.
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
+// The value of an environment variable: its length without the terminator,
+// or, when the buffer is too small, the size needed including it; 0 with
+// ERROR_ENVVAR_NOT_FOUND when it is not set.
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
 
 #define GetModuleHandle GetModuleHandleA
 #define GetModuleFileName GetModuleFileNameA
+#define GetEnvironmentVariable GetEnvironmentVariableA
 #define GetCurrentDirectory GetCurrentDirectoryA
 #define OutputDebugString OutputDebugStringA
 

@@ -3,6 +3,7 @@
 #include <winbase.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -54,6 +55,20 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
         return length + 1;
     }
     std::memcpy(lpBuffer, path, length + 1);
+    return length;
+}
+
+DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
+    const char* value = lpName ? std::getenv(lpName) : nullptr;
+    if (!value) {
+        SetLastError(ERROR_ENVVAR_NOT_FOUND);
+        return 0;
+    }
+    const DWORD length = static_cast<DWORD>(std::strlen(value));
+    if (!lpBuffer || nSize < length + 1) {
+        return length + 1;
+    }
+    std::memcpy(lpBuffer, value, length + 1);
     return length;
 }
 

@@ -27,6 +27,7 @@ public:
         TextureSettings::ImageSizeHook = nullptr;
         TextureSettings::ColorKeyThreshold = 5.0f;
         TextureSettings::LightmapSwitch = true;
+        TextureSettings::MipMaps = true;
         TextureSettings::CurrentTime = 0.0f;
     }
     ~MaterialTestContext() override {

@@ -3,10 +3,11 @@
 // JPEG into a texture.  One scene is built to the main scene's size (about
 // 1,570 entries, 947 real JPEG images, 2.3 MB); the other is the generated
 // main scene itself, read from VELMORA_SCENE_FILE or, when that is unset,
-// from this build's content folder.
+// from this build's content folder, with and without mip chains.
 #include "Engine/GeomEngine/MemorySceneSource.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneFile.h"
+#include "Engine/GeomEngine/TextureSettings.h"
 #include "tests/Engine/GeomEngine/TestScene.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/RecordingDevice.h"
@@ -169,10 +170,13 @@ void BM_LoadGeneratedMainScene(benchmark::State& state) {
         state.SkipWithError(("no scene file at " + path.string()).c_str());
         return;
     }
+    // Argument: scene textures with mip chains (1) or one level (0).
+    TextureSettings::MipMaps = state.range(0) != 0;
     // Resource 0 does not exist: only the file can load.
     TimeLoads(state, [&](Scene& scene) { return scene.Load(path.string(), 0); });
+    TextureSettings::MipMaps = true;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_LoadGeneratedMainScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGeneratedMainScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

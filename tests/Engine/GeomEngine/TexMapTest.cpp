@@ -1,6 +1,6 @@
 // Texture maps against the recording device: formats per kind and display
 // format, alpha from luminance and colour key, the diffuse/alpha merge, cube
-// maps, frame animation and the texture-coordinate transform.
+// maps, frame animation, the texture-coordinate transform and mip chains.
 #include "Engine/GeomEngine/AlphaFromLuminance.h"
 #include "Engine/GeomEngine/AlphaMap.h"
 #include "Engine/GeomEngine/DiffuseAlphaMap.h"
@@ -37,17 +37,17 @@ IDirect3DTexture8* MakeTexture(IDirect3DDevice8* device, UINT width, UINT height
     return texture;
 }
 
-std::vector<DWORD> Texels(IDirect3DTexture8* texture) {
+std::vector<DWORD> Texels(IDirect3DTexture8* texture, UINT level = 0) {
     D3DSURFACE_DESC desc{};
-    texture->GetLevelDesc(0, &desc);
+    texture->GetLevelDesc(level, &desc);
     D3DLOCKED_RECT locked{};
-    texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
+    texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY);
     std::vector<DWORD> texels;
     for (UINT y = 0; y < desc.Height; ++y)
         for (UINT x = 0; x < desc.Width; ++x)
             texels.push_back(ReadTexel(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch, x,
                                        LayoutOf(desc.Format).bits));
-    texture->UnlockRect(0);
+    texture->UnlockRect(level);
     return texels;
 }
 
@@ -411,4 +411,132 @@ TEST(TexMapApply, TransformRotatesScalesAndScrollsWithTheThirdRowWrapped) {
     EXPECT_EQ(context.device().stageState(1, D3DTSS_TEXTURETRANSFORMFLAGS), D3DTTFF_COUNT2);
     EXPECT_NEAR(map.EvaluatedTransform().rotationSpeed, halfPi, 1e-6f);
     EXPECT_FLOAT_EQ(map.EvaluatedTransform().scrollU, 1.5f);
+}
+
+namespace {
+
+// An 8 x 8 picture of flat colours with black texels (keyed out) in a
+// pattern that no 2 x 2 block repeats.
+std::vector<uint8_t> PatternJpeg() {
+    std::vector<uint8_t> rgb;
+    for (unsigned y = 0; y < 8; ++y)
+        for (unsigned x = 0; x < 8; ++x) {
+            const bool black = (x + 2 * y) % 3 == 0;
+            rgb.push_back(black ? 0 : uint8_t(40 + 25 * x));
+            rgb.push_back(black ? 0 : uint8_t(60 + 20 * y));
+            rgb.push_back(black ? 0 : 200);
+        }
+    return testsupport::EncodeJpeg(rgb, 8, 8, 3);
+}
+
+// Every level below 0 of an A8R8G8B8 texture with graded alpha, channel by channel, within
+// one step of the mean of the 2 x 2 texels above it.
+void ExpectBoxChain(IDirect3DTexture8* texture) {
+    ASSERT_EQ(FormatOf(texture), D3DFMT_A8R8G8B8);
+    for (UINT level = 1; level < texture->GetLevelCount(); ++level) {
+        SCOPED_TRACE(level);
+        D3DSURFACE_DESC above{}, desc{};
+        texture->GetLevelDesc(level - 1, &above);
+        texture->GetLevelDesc(level, &desc);
+        ASSERT_EQ(desc.Width, std::max(1u, above.Width / 2));
+        const std::vector<DWORD> big = Texels(texture, level - 1), small = Texels(texture, level);
+        for (UINT y = 0; y < desc.Height; ++y)
+            for (UINT x = 0; x < desc.Width; ++x)
+                for (int shift : {0, 8, 16, 24}) {
+                    int sum = 0;
+                    for (UINT dy = 0; dy < 2; ++dy)
+                        for (UINT dx = 0; dx < 2; ++dx)
+                            sum += int(big[(2 * y + dy) * above.Width + 2 * x + dx] >> shift & 0xFF);
+                    const int got = int(small[y * desc.Width + x] >> shift & 0xFF);
+                    EXPECT_NEAR(got, sum / 4.0, 1.0) << x << "," << y << " bits " << shift;
+                }
+    }
+}
+
+std::vector<DWORD> Alphas(const std::vector<DWORD>& texels) {
+    std::vector<DWORD> alphas;
+    for (DWORD texel : texels)
+        alphas.push_back(texel >> 24);
+    return alphas;
+}
+
+} // namespace
+
+TEST(TexMapMipChain, KeyedTexturesStayCutOutWithTheirCoverageOnEveryLevel) {
+    MaterialTestContext context;
+    context.addImageBytes("leaves", PatternJpeg());
+    DiffuseAlphaMap keyed;
+    keyed.Read(MakeSlot(MapSlot::DiffuseAlpha, {"leaves"}, 1), context);
+    ASSERT_EQ(keyed.FrameCount(), 1u);
+    IDirect3DTexture8* texture = keyed.Frame(0);
+    ASSERT_EQ(texture->GetLevelCount(), 4u);
+    // The key cut level 0 before the chain was built.
+    const std::vector<DWORD> level0 = Texels(texture);
+    const std::vector<DWORD> alpha0 = Alphas(level0);
+    ASSERT_EQ(std::count(alpha0.begin(), alpha0.end(), 0u), 22);
+    ASSERT_EQ(std::count(alpha0.begin(), alpha0.end(), 255u), 42);
+    for (UINT level = 1; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        const std::vector<DWORD> alphas = Alphas(Texels(texture, level));
+        const auto opaque = std::count(alphas.begin(), alphas.end(), 255u);
+        EXPECT_EQ(opaque + std::count(alphas.begin(), alphas.end(), 0u), long(alphas.size()));
+        // 42 of 64 opaque: 11 of 16, 3 of 4, 1 of 1.
+        EXPECT_EQ(opaque, std::lround(42.0 * double(alphas.size()) / 64.0));
+    }
+    // Opaque texels of level 1 take the mean colour of the opaque texels they
+    // cover, without the black of the keyed ones.
+    const std::vector<DWORD> level1 = Texels(texture, 1);
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 4; ++x) {
+            if (level1[y * 4 + x] >> 24 == 0)
+                continue;
+            for (int shift : {0, 8, 16}) {
+                double sum = 0, count = 0;
+                for (UINT dy = 0; dy < 2; ++dy)
+                    for (UINT dx = 0; dx < 2; ++dx) {
+                        const DWORD t = level0[(2 * y + dy) * 8 + 2 * x + dx];
+                        if (t >> 24 != 0)
+                            sum += t >> shift & 0xFF, ++count;
+                    }
+                EXPECT_NEAR(double(level1[y * 4 + x] >> shift & 0xFF), sum / count, 1.0)
+                    << x << "," << y;
+            }
+        }
+}
+
+TEST(TexMapMipChain, MergedMapsCarryTheDiffuseColoursDownTheChain) {
+    MaterialTestContext context;
+    context.addImage("bark", 8, 8, 200, 30, 30);
+    context.addImageBytes("mask", PatternJpeg());
+    DiffuseMap diffuse;
+    diffuse.Read(MakeSlot(MapSlot::Diffuse, {"bark"}), context);
+    DiffuseAlphaMap merged;
+    merged.Read(MakeSlot(MapSlot::DiffuseAlpha, {"mask"}), context);
+    merged.MergeDiffuse(diffuse);
+    ASSERT_EQ(merged.FrameCount(), 1u);
+    IDirect3DTexture8* texture = merged.Frame(0);
+    ExpectBoxChain(texture);
+    const DWORD last = Texels(texture, texture->GetLevelCount() - 1)[0];
+    EXPECT_NEAR(double(last >> 16 & 0xFF), 200.0, 2.0);
+    EXPECT_NEAR(double(last >> 8 & 0xFF), 30.0, 2.0);
+    EXPECT_NEAR(double(last & 0xFF), 30.0, 2.0);
+}
+
+TEST(TexMapMipChain, OnlyWhenSwitchedOnAndNeverForCubeFaceImages) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        MaterialTestContext context;
+        context.addImage("img", 16, 8, 90, 120, 150);
+        TextureSettings::MipMaps = on;
+        const auto levels = [&](TexMap&& map, MapSlot slot) {
+            map.Read(MakeSlot(slot, {"img"}, 0, 0, 16, 8), context);
+            return map.FrameCount() == 1 ? map.Frame(0)->GetLevelCount() : 0u;
+        };
+        // 16 x 8 down to 1 x 1.
+        EXPECT_EQ(levels(DiffuseMap(), MapSlot::Diffuse), on ? 5u : 1u);
+        EXPECT_EQ(levels(LightMap(), MapSlot::Light), on ? 5u : 1u);
+        EXPECT_EQ(levels(AlphaMap(), MapSlot::Alpha), on ? 5u : 1u);
+        EXPECT_EQ(levels(EnvironmentMap(), MapSlot::Environment), 1u);
+    }
+    TextureSettings::MipMaps = true;
 }

@@ -332,6 +332,48 @@ TEST_F(ShowAssemblyTest, AssemblyStepsTakeTheirSettingsAndTuningNumbers) {
     }
 }
 
+// Scene textures carry a full mip chain sampled trilinearly on the stages
+// the materials use; VELMORA_NO_MIPMAPS=1 brings back single-level textures
+// sampled without one.
+TEST_F(ShowAssemblyTest, SceneTexturesAreMipMappedUnlessSwitchedOff) {
+    SaveShowSettings({});
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        if (off) {
+            setenv("VELMORA_NO_MIPMAPS", "1", 1);
+        }
+        testsupport::RecordingDirect3D d3d(testsupport::DeviceConfig::Full());
+        TestShow show(&d3d);
+        ASSERT_EQ(show.Create(nullptr), S_OK);
+        for (DWORD stage = 0; stage < 2; ++stage) {
+            DWORD filter = 0;
+            ASSERT_EQ(show.GetDevice()->GetTextureStageState(stage, D3DTSS_MIPFILTER, &filter),
+                      D3D_OK);
+            EXPECT_EQ(filter, DWORD(off ? D3DTEXF_NONE : D3DTEXF_LINEAR)) << stage;
+        }
+        Scene& scene = *show.MainScene();
+        const auto material = [&](const char* name) {
+            return dynamic_cast<Material*>(scene.FindMaterial(name));
+        };
+        ASSERT_NE(material("Pena 02"), nullptr);
+        ASSERT_NE(material("Waterfall01"), nullptr);
+        IDirect3DTexture8* foam = material("Pena 02")->Diffuse().FirstImage();
+        IDirect3DTexture8* fall = material("Waterfall01")->DiffuseAlpha().FirstImage();
+        ASSERT_NE(foam, nullptr);
+        ASSERT_NE(fall, nullptr);
+        D3DSURFACE_DESC desc{};
+        foam->GetLevelDesc(0, &desc);
+        UINT full = 1;
+        for (UINT side = std::max(desc.Width, desc.Height); side > 1; side /= 2) {
+            ++full;
+        }
+        EXPECT_EQ(foam->GetLevelCount(), off ? 1u : full);
+        EXPECT_EQ(fall->GetLevelCount() > 1, !off);
+        EXPECT_EQ(show.Run(), 0);
+    }
+    unsetenv("VELMORA_NO_MIPMAPS");
+}
+
 // SIGTERM, SIGINT and SIGHUP while the scene loads: assembly stops after the
 // step it was in, the frame loop closes the show before its first frame, and
 // shutdown releases what was made.

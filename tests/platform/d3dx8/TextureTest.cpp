@@ -369,3 +369,29 @@ TEST(D3DXFilterTexture, FillsEveryFaceOfACubeMap) {
     texture->Release();
     cube->Release();
 }
+
+TEST(D3DXFilterTexture, BoxStepsOfThinTexturesAverageThePairsAlongTheLongSide) {
+    RecordingDevice device;
+    const DWORD texels[4] = {0x10203040, 0x30405060, 0x80808080, 0x00000000};
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        IDirect3DTexture8* texture = nullptr;
+        ASSERT_EQ(device.CreateTexture(wide ? 4 : 1, wide ? 1 : 4, 0, 0, D3DFMT_A8R8G8B8,
+                                       D3DPOOL_MANAGED, &texture),
+                  D3D_OK);
+        ASSERT_EQ(texture->GetLevelCount(), 3u);
+        D3DLOCKED_RECT locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (int i = 0; i < 4; ++i)
+            *reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) +
+                                      (wide ? i * 4 : i * locked.Pitch)) = texels[i];
+        texture->UnlockRect(0);
+        ASSERT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_FILTER_BOX), D3D_OK);
+        const testsupport::SurfaceView half = device.textureData(texture, 1);
+        const int step = wide ? 4 : half.pitch;
+        EXPECT_EQ(d3dx::ReadRaw(half.bits, 4), 0x20304050u);
+        EXPECT_EQ(d3dx::ReadRaw(half.bits + step, 4), 0x40404040u);
+        EXPECT_EQ(d3dx::ReadRaw(device.textureData(texture, 2).bits, 4), 0x30384048u);
+        texture->Release();
+    }
+}
