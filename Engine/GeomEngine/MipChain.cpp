@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -156,14 +157,58 @@ std::vector<DWORD> ReadLevel(IDirect3DTexture8* texture, UINT index, const Pixel
     D3DLOCKED_RECT locked{};
     if (FAILED(texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY)))
         return texels;
-    texels.reserve(size_t(width) * height);
+    texels.resize(size_t(width) * height);
     for (UINT y = 0; y < height; ++y) {
         const BYTE* row = static_cast<const BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
+        DWORD* out = texels.data() + size_t(y) * width;
+        if (layout.bits == 32) {
+            std::memcpy(out, row, size_t(width) * 4);
+            continue;
+        }
         for (UINT x = 0; x < width; ++x)
-            texels.push_back(ReadTexel(row, x, layout.bits));
+            out[x] = ReadTexel(row, x, layout.bits);
     }
     texture->UnlockRect(index);
     return texels;
+}
+
+// The rounded mean of stepX x stepY texels from `first` (rows `pitch` texels
+// apart), field by field.
+DWORD MeanOfFields(const DWORD* first, UINT pitch, UINT stepX, UINT stepY,
+                   const MaskField (&fields)[4]) {
+    const DWORD samples = stepX * stepY;
+    DWORD texel = 0;
+    for (const MaskField& field : fields) {
+        if (field.mask == 0)
+            continue;
+        DWORD sum = 0;
+        for (UINT dy = 0; dy < stepY; ++dy)
+            for (UINT dx = 0; dx < stepX; ++dx)
+                sum += field.Get(first[size_t(dy) * pitch + dx]);
+        texel = field.Put(texel, (sum + samples / 2) / samples);
+    }
+    return texel;
+}
+
+// The same for a whole level of a layout whose fields are the texel's bytes;
+// bytes outside `keep` (the X of X8R8G8B8) come out 0, as the field path
+// leaves them. The steps are constants so the loops unroll.
+template <UINT StepX, UINT StepY>
+void HalveBytes(const DWORD* above, UINT pitch, DWORD* level, UINT width, UINT height, DWORD keep) {
+    constexpr DWORD kSamples = StepX * StepY;
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x) {
+            const DWORD* first = above + size_t(y * StepY) * pitch + x * StepX;
+            DWORD texel = 0;
+            for (UINT shift = 0; shift < 32; shift += 8) {
+                DWORD sum = 0;
+                for (UINT dy = 0; dy < StepY; ++dy)
+                    for (UINT dx = 0; dx < StepX; ++dx)
+                        sum += (first[size_t(dy) * pitch + dx] >> shift) & 0xFFu;
+                texel |= ((sum + kSamples / 2) / kSamples) << shift;
+            }
+            level[size_t(y) * width + x] = texel & keep;
+        }
 }
 
 // Each level the rounded mean of the 2 x 2 (or 2 x 1) texels above it, field
@@ -177,32 +222,37 @@ void BuildBoxChain(IDirect3DTexture8* texture, const PixelLayout& layout) {
         return;
     const MaskField fields[4] = {MaskField(layout.alphaMask), MaskField(layout.redMask),
                                  MaskField(layout.greenMask), MaskField(layout.blueMask)};
+    // The usual 32-bit layouts, whose fields are whole bytes, take the byte path.
+    const bool byteFields = layout.bits == 32 && layout.redMask == 0x00FF0000u &&
+                            layout.greenMask == 0x0000FF00u && layout.blueMask == 0x000000FFu &&
+                            (layout.alphaMask == 0 || layout.alphaMask == 0xFF000000u);
+    const DWORD keep = layout.alphaMask | layout.redMask | layout.greenMask | layout.blueMask;
     for (UINT index = 1; index < texture->GetLevelCount(); ++index) {
         texture->GetLevelDesc(index, &desc);
         const UINT stepX = width > desc.Width ? 2 : 1, stepY = height > desc.Height ? 2 : 1;
-        const DWORD samples = stepX * stepY;
         std::vector<DWORD> level(size_t(desc.Width) * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y)
-            for (UINT x = 0; x < desc.Width; ++x) {
-                DWORD texel = 0;
-                for (const MaskField& field : fields) {
-                    if (field.mask == 0)
-                        continue;
-                    DWORD sum = 0;
-                    for (UINT dy = 0; dy < stepY; ++dy)
-                        for (UINT dx = 0; dx < stepX; ++dx)
-                            sum += field.Get(above[size_t(y * stepY + dy) * width + x * stepX + dx]);
-                    texel = field.Put(texel, (sum + samples / 2) / samples);
-                }
-                level[size_t(y) * desc.Width + x] = texel;
-            }
+        if (byteFields) {
+            const auto halve = stepX == 2 ? (stepY == 2 ? HalveBytes<2, 2> : HalveBytes<2, 1>)
+                                          : (stepY == 2 ? HalveBytes<1, 2> : HalveBytes<1, 1>);
+            halve(above.data(), width, level.data(), desc.Width, desc.Height, keep);
+        } else {
+            for (UINT y = 0; y < desc.Height; ++y)
+                for (UINT x = 0; x < desc.Width; ++x)
+                    level[size_t(y) * desc.Width + x] = MeanOfFields(
+                        &above[size_t(y * stepY) * width + x * stepX], width, stepX, stepY, fields);
+        }
         D3DLOCKED_RECT locked{};
         if (FAILED(texture->LockRect(index, &locked, nullptr, 0)))
             return;
         for (UINT y = 0; y < desc.Height; ++y) {
             BYTE* row = static_cast<BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
+            const DWORD* in = level.data() + size_t(y) * desc.Width;
+            if (layout.bits == 32) {
+                std::memcpy(row, in, size_t(desc.Width) * 4);
+                continue;
+            }
             for (UINT x = 0; x < desc.Width; ++x)
-                WriteTexel(row, x, layout.bits, level[size_t(y) * desc.Width + x]);
+                WriteTexel(row, x, layout.bits, in[x]);
         }
         texture->UnlockRect(index);
         above = std::move(level);
