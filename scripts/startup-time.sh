@@ -7,6 +7,9 @@
 # process.
 # "Cold": empty program and shader caches; "warm": the caches the cold run
 # filled (the files themselves are in the page cache either way).
+# SCREEN=WxH runs it on a larger screen: the window then no longer covers the
+# screen and is not made full screen (SDL waits up to 100 ms for a window
+# manager to confirm full screen).
 #
 #   scripts/startup-time.sh [build dir (default build)] [warm runs (default 5)]
 set -euo pipefail
@@ -21,7 +24,7 @@ done
 
 if [ -z "${VELMORA_BENCH_IN_X:-}" ]; then
     export VELMORA_BENCH_IN_X=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 ${SCREEN:-1024x768}x24" "$0" "$@"
 fi
 
 export LIBGL_ALWAYS_SOFTWARE=1 VELMORA_DIALOG_ANSWER=200
