@@ -8,6 +8,21 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// The Win32 way of handing out a string: the length copied, or the size the
+// buffer needs (terminator included) when it is missing or too small.
+DWORD CopyOut(const char* text, LPSTR buffer, DWORD size) {
+    const DWORD length = static_cast<DWORD>(std::strlen(text));
+    if (!buffer || size < length + 1) {
+        return length + 1;
+    }
+    std::memcpy(buffer, text, length + 1);
+    return length;
+}
+
+} // namespace
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
     if (!lpModuleName) {
         return win32::SelfModule();
@@ -50,12 +65,7 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    const DWORD length = static_cast<DWORD>(std::strlen(path));
-    if (!lpBuffer || nBufferLength < length + 1) {
-        return length + 1;
-    }
-    std::memcpy(lpBuffer, path, length + 1);
-    return length;
+    return CopyOut(path, lpBuffer, nBufferLength);
 }
 
 DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
@@ -64,12 +74,7 @@ DWORD WINAPI GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize)
         SetLastError(ERROR_ENVVAR_NOT_FOUND);
         return 0;
     }
-    const DWORD length = static_cast<DWORD>(std::strlen(value));
-    if (!lpBuffer || nSize < length + 1) {
-        return length + 1;
-    }
-    std::memcpy(lpBuffer, value, length + 1);
-    return length;
+    return CopyOut(value, lpBuffer, nSize);
 }
 
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString) {
