@@ -74,38 +74,6 @@ Image copyUnscaled(const Image& source, UINT width, UINT height) {
     return out;
 }
 
-// One mip step: each texel the mean of the 2 x 2 (or 2 x 1) texels it
-// covers, summed in the same order as the general box filter so both give the
-// same bits.
-Image halve(const Image& source, UINT width, UINT height) {
-    const bool pairX = width * 2 == source.width, pairY = height * 2 == source.height;
-    const float wx = pairX ? 0.5f : 1.0f, wy = pairY ? 0.5f : 1.0f;
-    const auto row = [&](UINT x, UINT y) {
-        const Rgba& a = source.at(pairX ? 2 * x : x, y);
-        Rgba sum{0, 0, 0, 0};
-        sum.r += a.r * wx, sum.g += a.g * wx, sum.b += a.b * wx, sum.a += a.a * wx;
-        if (pairX) {
-            const Rgba& b = source.at(2 * x + 1, y);
-            sum.r += b.r * wx, sum.g += b.g * wx, sum.b += b.b * wx, sum.a += b.a * wx;
-        }
-        return sum;
-    };
-    Image out(width, height);
-    for (UINT y = 0; y < height; ++y)
-        for (UINT x = 0; x < width; ++x) {
-            const Rgba top = row(x, pairY ? 2 * y : y);
-            Rgba sum{0, 0, 0, 0};
-            sum.r += top.r * wy, sum.g += top.g * wy, sum.b += top.b * wy, sum.a += top.a * wy;
-            if (pairY) {
-                const Rgba bottom = row(x, 2 * y + 1);
-                sum.r += bottom.r * wy, sum.g += bottom.g * wy;
-                sum.b += bottom.b * wy, sum.a += bottom.a * wy;
-            }
-            out.at(x, y) = sum;
-        }
-    return out;
-}
-
 } // namespace
 
 Image Resample(Image source, UINT width, UINT height, DWORD filter) {
@@ -116,11 +84,6 @@ Image Resample(Image source, UINT width, UINT height, DWORD filter) {
         return source;
     if (source.width == 0 || source.height == 0)
         return Image(width, height);
-
-    const bool halvesX = width * 2 == source.width || (width == 1 && source.width == 1);
-    const bool halvesY = height * 2 == source.height || (height == 1 && source.height == 1);
-    if (kind == D3DX_FILTER_BOX && halvesX && halvesY)
-        return halve(source, width, height);
 
     const auto columns = taps(source.width, width, kind, (filter & D3DX_FILTER_MIRROR_U) != 0);
     const auto rows = taps(source.height, height, kind, (filter & D3DX_FILTER_MIRROR_V) != 0);
