@@ -11,6 +11,20 @@ namespace d3dx {
 
 namespace {
 
+// The rectangle a write goes to: destRect, or the whole surface when null;
+// false when destRect is empty or reaches outside the surface.
+bool DestinationRect(const D3DSURFACE_DESC& desc, const RECT* destRect, RECT& rect) {
+    rect = RECT{0, 0, LONG(desc.Width), LONG(desc.Height)};
+    if (!destRect)
+        return true;
+    if (destRect->left < 0 || destRect->top < 0 || destRect->right > LONG(desc.Width) ||
+        destRect->bottom > LONG(desc.Height) || destRect->left >= destRect->right ||
+        destRect->top >= destRect->bottom)
+        return false;
+    rect = *destRect;
+    return true;
+}
+
 // The source copied as it is when the destination rectangle has its size and
 // both formats are 8-bit ones; S_FALSE when that does not apply (a bad
 // rectangle included: the general path reports it).
@@ -20,14 +34,9 @@ HRESULT CopySurfaceDirectly(IDirect3DSurface8* surface, const RECT* destRect, co
     D3DSURFACE_DESC desc;
     if (FAILED(surface->GetDesc(&desc)) || !CanCopyDirectly(sourceFormat, desc.Format))
         return S_FALSE;
-    RECT rect{0, 0, LONG(desc.Width), LONG(desc.Height)};
-    if (destRect) {
-        if (destRect->left < 0 || destRect->top < 0 || destRect->right > LONG(desc.Width) ||
-            destRect->bottom > LONG(desc.Height))
-            return S_FALSE;
-        rect = *destRect;
-    }
-    if (rect.right - rect.left != LONG(width) || rect.bottom - rect.top != LONG(height))
+    RECT rect;
+    if (!DestinationRect(desc, destRect, rect) || rect.right - rect.left != LONG(width) ||
+        rect.bottom - rect.top != LONG(height))
         return S_FALSE;
     D3DLOCKED_RECT locked;
     const HRESULT hr = surface->LockRect(&locked, destRect ? &rect : nullptr, 0);
@@ -59,14 +68,9 @@ HRESULT WriteSurface(IDirect3DSurface8* surface, const RECT* destRect, Image ima
     const PixelLayout* layout = FindLayout(desc.Format);
     if (!layout)
         return D3DERR_INVALIDCALL;
-    RECT rect{0, 0, LONG(desc.Width), LONG(desc.Height)};
-    if (destRect) {
-        if (destRect->left < 0 || destRect->top < 0 || destRect->right > LONG(desc.Width) ||
-            destRect->bottom > LONG(desc.Height) || destRect->left >= destRect->right ||
-            destRect->top >= destRect->bottom)
-            return D3DERR_INVALIDCALL;
-        rect = *destRect;
-    }
+    RECT rect;
+    if (!DestinationRect(desc, destRect, rect))
+        return D3DERR_INVALIDCALL;
     const Image fitted = Resample(std::move(image), UINT(rect.right - rect.left),
                                   UINT(rect.bottom - rect.top), filter);
     D3DLOCKED_RECT locked;
