@@ -38,27 +38,36 @@ bool ReadCutOut(IDirect3DTexture8* texture, const PixelLayout& layout, Level& le
     const MaskField alpha(layout.alphaMask);
     const MaskField fields[3] = {MaskField(layout.redMask), MaskField(layout.greenMask),
                                  MaskField(layout.blueMask)};
-    level.width = desc.Width;
-    level.height = desc.Height;
-    level.texels.resize(size_t(desc.Width) * desc.Height);
+    const auto rowAt = [&](UINT y) {
+        return static_cast<const BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
+    };
+    // The alpha alone first: most textures are not cut-outs, and need no cover.
     bool binary = true, clear = false;
     for (UINT y = 0; y < desc.Height && binary; ++y) {
-        const BYTE* row = static_cast<const BYTE*>(locked.pBits) + size_t(y) * locked.Pitch;
         for (UINT x = 0; x < desc.Width; ++x) {
-            const DWORD texel = ReadTexel(row, x, layout.bits);
-            const DWORD a = alpha.Get(texel);
+            const DWORD a = alpha.Get(ReadTexel(rowAt(y), x, layout.bits));
             if (a != 0 && a != alpha.maximum) {
                 binary = false;
                 break;
             }
             clear = clear || a == 0;
-            Cover& c = level.texels[size_t(y) * desc.Width + x];
-            c.coverage = a != 0 ? 1.0f : 0.0f;
-            c.count = 1;
-            c.opaqueCount = c.coverage;
-            for (int i = 0; i < 3; ++i) {
-                c.all[i] = float(fields[i].Get(texel));
-                c.opaque[i] = c.all[i] * c.coverage;
+        }
+    }
+    if (binary && clear) {
+        level.width = desc.Width;
+        level.height = desc.Height;
+        level.texels.resize(size_t(desc.Width) * desc.Height);
+        for (UINT y = 0; y < desc.Height; ++y) {
+            for (UINT x = 0; x < desc.Width; ++x) {
+                const DWORD texel = ReadTexel(rowAt(y), x, layout.bits);
+                Cover& c = level.texels[size_t(y) * desc.Width + x];
+                c.coverage = alpha.Get(texel) != 0 ? 1.0f : 0.0f;
+                c.count = 1;
+                c.opaqueCount = c.coverage;
+                for (int i = 0; i < 3; ++i) {
+                    c.all[i] = float(fields[i].Get(texel));
+                    c.opaque[i] = c.all[i] * c.coverage;
+                }
             }
         }
     }
