@@ -31,6 +31,7 @@ struct WindowRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     bool foreign = false; // handed over by a screensaver host, not ours to close
+    bool fullScreen = false; // covers the screen and keeps its place and size
     uint64_t foreignId = 0; // the host's X window id, when foreign
     bool focused = false; // activation was reported, so its loss can be
     bool destroying = false;
@@ -50,6 +51,8 @@ std::vector<HWND> AllWindows();
 
 // Drops the window's posted messages (it is being destroyed).
 void RemovePostedMessages(HWND hwnd);
+// Asks the window manager to show the (not yet mapped) window full screen.
+void MarkFullScreen(SDL_Window* sdl);
 // Turns waiting host events into messages; does nothing without a display.
 void PumpHostEvents();
 // Appends a message to the queue (no checks).

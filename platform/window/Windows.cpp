@@ -41,23 +41,31 @@ SDL_Window* CreateForeignWindow(bool& wanted) {
     return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
 }
 
-bool CoversScreen(int width, int height) {
+// The first display's place and size when a window of width x height covers it.
+bool CoversScreen(int width, int height, SDL_Rect& screen) {
     SDL_DisplayMode desktop;
-    return SDL_GetDesktopDisplayMode(0, &desktop) == 0 && width >= desktop.w && height >= desktop.h;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || width < desktop.w || height < desktop.h) {
+        return false;
+    }
+    if (SDL_GetDisplayBounds(0, &screen) != 0) {
+        screen = SDL_Rect{0, 0, desktop.w, desktop.h};
+    }
+    return true;
 }
 
 SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int x, int y, int width,
-                             int height) {
+                             int height, bool& fullScreen) {
+    const bool visible = (style & WS_VISIBLE) != 0;
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if ((style & WS_VISIBLE) == 0) {
+    if (!visible) {
         flags |= SDL_WINDOW_HIDDEN;
     }
     if ((exStyle & WS_EX_TOPMOST) != 0) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    if ((style & WS_POPUP) != 0 && CoversScreen(width, height)) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    } else if ((style & (WS_CAPTION | WS_THICKFRAME)) == 0) {
+    SDL_Rect screen{};
+    fullScreen = (style & WS_POPUP) != 0 && CoversScreen(width, height, screen);
+    if (fullScreen || (style & (WS_CAPTION | WS_THICKFRAME)) == 0) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
     if ((style & WS_THICKFRAME) != 0) {
@@ -69,12 +77,22 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     if (height == CW_USEDEFAULT || height <= 0) {
         height = 480;
     }
-    const int px = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : x;
-    const int py = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : y;
+    int px = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : x;
+    int py = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : y;
+    if (fullScreen) {
+        // Created unmapped, so the full-screen state is in place when the
+        // window manager first sees it.
+        flags |= SDL_WINDOW_HIDDEN;
+        px = screen.x, py = screen.y, width = screen.w, height = screen.h;
+    }
     SDL_Window* window =
         SDL_CreateWindow(title != nullptr ? title : "", px, py, width, height, flags);
-    if (window != nullptr && (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 &&
-        (flags & SDL_WINDOW_HIDDEN) == 0) {
+    if (window == nullptr || !fullScreen) {
+        return window;
+    }
+    MarkFullScreen(window);
+    if (visible) {
+        SDL_ShowWindow(window);
         // A full-screen show started by an idle daemon gets no focus from many
         // window managers; it takes the keyboard itself so a key ends it.
         SDL_RaiseWindow(window);
@@ -170,8 +188,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         return nullptr;
     }
     // The host's window keeps its own title.
+    bool fullScreen = false;
     if (sdl == nullptr) {
-        sdl = window::CreateHostWindow(lpWindowName, dwStyle, dwExStyle, X, Y, nWidth, nHeight);
+        sdl = window::CreateHostWindow(lpWindowName, dwStyle, dwExStyle, X, Y, nWidth, nHeight,
+                                       fullScreen);
     }
     if (sdl == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -187,6 +207,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     record->style = dwStyle;
     record->exStyle = dwExStyle;
     record->foreign = foreign;
+    record->fullScreen = fullScreen;
     record->foreignId = foreign ? host::ChosenHostWindow() : 0;
     const HWND hwnd = record->hwnd;
     window::Records().push_back(std::move(record));
@@ -255,6 +276,11 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         return FALSE;
     }
     const BOOL wasVisible = IsWindowVisible(hWnd);
+    // SDL rewrites the window-manager state of a hidden window when its
+    // stacking changes; a full-screen window asks for full screen again.
+    if (record->fullScreen && !wasVisible && nCmdShow != SW_HIDE) {
+        window::MarkFullScreen(record->sdl);
+    }
     switch (nCmdShow) {
     case SW_HIDE:
         SDL_HideWindow(record->sdl);
@@ -371,7 +397,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (record->foreign) {
         return TRUE;
     }
-    const bool fullScreen = (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool fullScreen = record->fullScreen;
     if ((uFlags & SWP_NOZORDER) == 0) {
         if (hWndInsertAfter == HWND_TOPMOST) {
             SDL_SetWindowAlwaysOnTop(record->sdl, SDL_TRUE);

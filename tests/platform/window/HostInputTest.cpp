@@ -15,10 +15,16 @@ protected:
         ASSERT_TRUE(host::OpenDisplay(&reason)) << reason;
         window_ = std::make_unique<TestWindow>(WS_POPUP, 400, 300);
         ASSERT_NE(window_->Handle(), nullptr);
-        // Whatever the host reported about the new window is read first.
-        SDL_PumpEvents();
-        TestWindow::DispatchAll();
-        TestWindow::Received().clear();
+        // Whatever the host reports about the new window (mapping, focus, the
+        // pointer entering; windows of earlier tests going away) is read
+        // first: until three polls in a row bring nothing new.
+        for (int quiet = 0, round = 0; quiet < 3 && round < 100; ++round) {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+            TestWindow::DispatchAll();
+            quiet = TestWindow::Received().empty() ? quiet + 1 : 0;
+            TestWindow::Received().clear();
+        }
     }
     void TearDown() override { window_.reset(); }
 

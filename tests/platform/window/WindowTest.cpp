@@ -119,6 +119,22 @@ TEST_F(WindowTest, APopupCoveringTheScreenIsADesktopFullScreenWindow) {
     SetWindowPos(window.Handle(), HWND_NOTOPMOST, 5, 5, 100, 100, 0);
     GetClientRect(window.Handle(), &client);
     EXPECT_EQ(client.right, width);
+
+    // A window manager is asked to show it full screen, and still is after it
+    // was hidden and its stacking changed (SDL rewrites the state of a hidden
+    // window then).
+    auto* sdl = reinterpret_cast<SDL_Window*>(window.Handle());
+    EXPECT_TRUE(X11HasWindowState(sdl, "_NET_WM_STATE_FULLSCREEN"));
+    ShowWindow(window.Handle(), SW_HIDE);
+    SetWindowPos(window.Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(window.Handle(), SW_SHOW);
+    EXPECT_TRUE(X11HasWindowState(sdl, "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(X11HasWindowState(sdl, "_NET_WM_STATE_ABOVE"));
+
+    // A smaller popup is an ordinary window.
+    TestWindow small(WS_POPUP, width / 2, height / 2);
+    EXPECT_FALSE(X11HasWindowState(reinterpret_cast<SDL_Window*>(small.Handle()),
+                                   "_NET_WM_STATE_FULLSCREEN"));
 }
 
 TEST_F(WindowTest, ACreateFailureDestroysTheWindow) {
