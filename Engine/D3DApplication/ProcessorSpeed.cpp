@@ -28,7 +28,7 @@ Reading Read() {
 const Reading g_LoadReading = Read();
 
 TickMeasurement Measure() {
-    constexpr auto kSpan = std::chrono::milliseconds(100);
+    constexpr auto kSpan = std::chrono::milliseconds(kProcessorMeasurementMs);
     const Reading start = g_LoadReading;
     Reading end = Read();
     while (end.time - start.time < kSpan) {

@@ -1,5 +1,5 @@
 // The processor clock, measured with the time-stamp counter over at least
-// 100 ms of real time since the program was loaded.
+// 50 ms of real time since the program was loaded.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,18 @@
 struct TickMeasurement {
     bool supported = false; // the processor counts ticks
     uint64_t ticks = 0;     // counted during the measurement
-    double elapsedMs = 0.0; // real milliseconds it spanned (at least 100)
+    double elapsedMs = 0.0; // real milliseconds it spanned (at least the span below)
 };
+
+// The shortest span measured.  The real clock counts nanoseconds, so 50 ms
+// give the rate to a few parts in a million; a longer span would only make
+// the first caller (the system report, early in start-up) wait.
+constexpr int kProcessorMeasurementMs = 50;
 
 // The counter and the real clock are read once when the program is loaded and
 // again on the first call, which first waits (sleeping, not spinning) until
-// 100 ms have passed; later calls return that same measurement. Start-up work
-// thus overlaps the measurement instead of waiting for it, twice.
+// that span has passed; later calls return that same measurement. Start-up
+// work thus overlaps the measurement instead of waiting for it, twice.
 TickMeasurement MeasureProcessorTicks();
 
 // For the system report: ticks / (elapsed ms x 1000).

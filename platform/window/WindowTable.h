@@ -30,10 +30,10 @@ struct WindowRecord {
     LONG_PTR userData = 0;
     DWORD style = 0;
     DWORD exStyle = 0;
-    bool foreign = false; // handed over by a screensaver host, not ours to close
+    bool foreign = false;    // handed over by a screensaver host, not ours to close
     bool fullScreen = false; // covers the screen and keeps its place and size
-    uint64_t foreignId = 0; // the host's X window id, when foreign
-    bool focused = false; // activation was reported, so its loss can be
+    uint64_t foreignId = 0;  // the host's X window id, when foreign
+    bool focused = false;    // activation was reported, so its loss can be
     bool destroying = false;
 };
 

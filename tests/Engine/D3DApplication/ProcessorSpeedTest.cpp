@@ -1,4 +1,4 @@
-// The processor-speed measurement: one measurement of at least 100 ms per
+// The processor-speed measurement: one measurement of a fixed least span per
 // process, shared by the system report and the default settings.
 #include "Engine/D3DApplication/ProcessorSpeed.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ProcessorSpeed, OneMeasurementOfAtLeast100MsServesEveryCaller) {
+TEST(ProcessorSpeed, OneMeasurementOfTheLeastSpanServesEveryCaller) {
     const auto before = std::chrono::steady_clock::now();
     const TickMeasurement first = MeasureProcessorTicks();
     const TickMeasurement second = MeasureProcessorTicks();
@@ -18,7 +18,7 @@ TEST(ProcessorSpeed, OneMeasurementOfAtLeast100MsServesEveryCaller) {
     if (!first.supported) {
         GTEST_SKIP() << "this processor has no time-stamp counter";
     }
-    EXPECT_GE(first.elapsedMs, 100.0);
+    EXPECT_GE(first.elapsedMs, double(kProcessorMeasurementMs));
     EXPECT_EQ(second.ticks, first.ticks);
     EXPECT_EQ(second.elapsedMs, first.elapsedMs);
     // Whatever the first call waited, both together never wait twice.
