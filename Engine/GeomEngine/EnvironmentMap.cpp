@@ -33,6 +33,12 @@ EnvironmentMap::~EnvironmentMap() {
         m_pCube->Release();
 }
 
+void EnvironmentMap::Preload() {
+    TexMap::Preload();
+    if (m_pCube)
+        m_pCube->PreLoad();
+}
+
 void EnvironmentMap::FinishLoading(IDirect3DDevice8* device) {
     if (FrameCount() < 2)
         return;

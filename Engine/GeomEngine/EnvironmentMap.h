@@ -14,6 +14,7 @@ public:
 
     DWORD Kind() const override { return 3; }
     void FinishLoading(IDirect3DDevice8* device) override;
+    void Preload() override;
     IDirect3DCubeTexture8* CubeTexture() const override { return m_pCube; }
 
 protected:

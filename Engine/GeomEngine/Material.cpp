@@ -10,6 +10,8 @@
 #include "Engine/GeomEngine/RecordDecoder.h"
 #include "Engine/GeomEngine/TextureSettings.h"
 
+#include <initializer_list>
+
 Material::Material(const std::string& name) : m_Name(name) {}
 
 Material::Material(const MaterialRecord& record, MaterialContext& context) : Material(record.name) {
@@ -68,6 +70,12 @@ void Material::ReadSlots(const MaterialRecord& record, MaterialContext& context)
             break;
         }
     }
+    // Every image of the material is final now (alpha, merges, chains): it
+    // goes to the device, which then need not keep a copy of it.
+    for (TexMap* map :
+         std::initializer_list<TexMap*>{&m_DiffuseMap, &m_AlphaMap, &m_LightMap, &m_EnvironmentMap,
+                                        &m_DiffuseAlphaMap, &m_EnvironmentAlphaMap})
+        map->Preload();
 }
 
 std::unique_ptr<Material> Material::Clone(const Material& source, const std::string& newName) {

@@ -105,8 +105,8 @@ IDirect3DTexture8* TexMap::CreateTexture(IDirect3DDevice8* device,
     const bool mipMapped = MipMapped();
     IDirect3DTexture8* texture = nullptr;
     const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        device, image->data(), static_cast<UINT>(image->size()), width, height,
-        mipMapped ? 0 : 1, 0, format, D3DPOOL_MANAGED, TextureSettings::TextureFilter,
+        device, image->data(), static_cast<UINT>(image->size()), width, height, mipMapped ? 0 : 1,
+        0, format, D3DPOOL_MANAGED, TextureSettings::TextureFilter,
         mipMapped ? D3DX_FILTER_NONE : D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (FAILED(hr) || !texture) {
         char text[100] = {};
@@ -154,6 +154,11 @@ void TexMap::AddTexture(IDirect3DTexture8* texture) {
 }
 
 void TexMap::FinishLoading(IDirect3DDevice8* /*device*/) {}
+
+void TexMap::Preload() {
+    for (IDirect3DTexture8* frame : m_Frames)
+        frame->PreLoad();
+}
 
 void TexMap::SetMapAlpha(BYTE /*alpha*/) {}
 

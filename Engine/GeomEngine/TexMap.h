@@ -58,6 +58,9 @@ public:
     virtual void AddTexture(IDirect3DTexture8* texture);
     // Slot 8: called once every frame of a slot has been added.
     virtual void FinishLoading(IDirect3DDevice8* device);
+    // Hands every frame to the device now (managed textures are otherwise
+    // uploaded when first drawn): for images nothing will lock again.
+    virtual void Preload();
     // Slots 9 and 10: the map alpha of diffuse maps; others ignore it.
     virtual void SetMapAlpha(BYTE alpha);
     BYTE GetMapAlpha() const override;

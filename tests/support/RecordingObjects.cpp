@@ -190,6 +190,10 @@ HRESULT RecordingResource<Interface>::GetDevice(IDirect3DDevice8** ppDevice) {
     return D3D_OK;
 }
 
+template <typename Interface> void RecordingResource<Interface>::PreLoad() {
+    device()->log(name() + ".PreLoad()");
+}
+
 template class RecordingResource<IDirect3DTexture8>;
 template class RecordingResource<IDirect3DCubeTexture8>;
 template class RecordingResource<IDirect3DVertexBuffer8>;

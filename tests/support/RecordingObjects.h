@@ -123,7 +123,7 @@ public:
         return old;
     }
     DWORD GetPriority() override { return priority_; }
-    void PreLoad() override {}
+    void PreLoad() override; // logged, so tests see when resources are handed over
     D3DRESOURCETYPE GetType() override { return type_; }
 
 private:

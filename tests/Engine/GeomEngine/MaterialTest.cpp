@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A record whose slots each hold one image named after the slot.
@@ -263,4 +265,45 @@ TEST(MaterialCubeMaps, MaterialsSharingTheSecondImageShareTheCube) {
     EXPECT_EQ(second->Environment().CubeTexture(), first->Environment().CubeTexture());
     EXPECT_EQ(six->Environment().CubeTexture(), nullptr);
     EXPECT_EQ(TextureAfterApply(context, *first, 0), first->Environment().CubeTexture());
+}
+
+// A finished material hands every image to the device (so a managed texture
+// need not keep its copy), and only after the last change to it: the alpha
+// merge, the chains and the cube faces all come first.
+TEST(MaterialPreload, EveryImageGoesToTheDeviceAfterItsLastChange) {
+    MaterialTestContext context;
+    context.addImage("colours", 8, 8, 0, 0, 255);
+    context.addImage("mask", 8, 8, 200, 200, 200);
+    context.addImage("light", 8, 8, 90, 90, 90);
+    std::vector<std::string> faces;
+    for (int i = 0; i < 7; ++i) {
+        faces.push_back("env" + std::to_string(i));
+        context.addImage(faces.back(), 8, 8, 10, 20, 30);
+    }
+    MaterialRecord record;
+    record.slots = {MakeSlot(MapSlot::Diffuse, {"colours"}, 0x2),
+                    MakeSlot(MapSlot::Alpha, {"mask"}), MakeSlot(MapSlot::Light, {"light"}),
+                    MakeSlot(MapSlot::Environment, faces)};
+    Material material(record, context);
+    ASSERT_TRUE(material.HasDiffuseAlpha());
+    ASSERT_NE(material.Environment().CubeTexture(), nullptr);
+
+    const std::vector<std::string>& calls = context.device().calls();
+    std::vector<std::string> made;
+    for (const std::string& call : calls)
+        for (const char* create : {"CreateTexture(", "CreateCubeTexture("})
+            if (call.rfind(create, 0) == 0)
+                made.push_back(call.substr(call.rfind(' ') + 1));
+    // The diffuse, mask, light and seven environment images, and the cube.
+    ASSERT_EQ(made.size(), 11u);
+    for (const std::string& texture : made) {
+        SCOPED_TRACE(texture);
+        const auto preload = std::find(calls.begin(), calls.end(), texture + ".PreLoad()");
+        ASSERT_NE(preload, calls.end());
+        for (auto later = preload + 1; later != calls.end(); ++later) {
+            EXPECT_NE(later->rfind(texture + ".LockRect(", 0), 0u) << *later;
+            EXPECT_NE(later->rfind(texture + ".GetSurfaceLevel(", 0), 0u) << *later;
+            EXPECT_NE(later->rfind(texture + ".GetCubeMapSurface(", 0), 0u) << *later;
+        }
+    }
 }
