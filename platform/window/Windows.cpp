@@ -37,6 +37,9 @@ SDL_Window* CreateForeignWindow(bool& wanted) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    // The host chose the window's visual, often one with a depth buffer: the
+    // OpenGL context is chosen with SDL's default depth so that it matches.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     WatchForeignWindow(id);
     return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
 }
@@ -79,6 +82,12 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     }
     int px = x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : x;
     int py = x == CW_USEDEFAULT || y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_CENTERED) : y;
+    // Colour only: everything is drawn into off-screen targets with depth
+    // buffers of their own and copied to the window, so a depth or stencil
+    // buffer of the window's own would be memory unused.  The OpenGL context
+    // made for the window later is chosen with the same attributes.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     if (fullScreen) {
         // Created unmapped, so the full-screen state is in place when the
         // window manager first sees it.

@@ -7,6 +7,7 @@
 #include "X11WindowId.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,6 +219,26 @@ TEST_F(WindowTest, AFullScreenWindowTakesTheKeyboardFocus) {
     ASSERT_NE(fullScreen.Handle(), nullptr);
     auto* sdl = reinterpret_cast<SDL_Window*>(fullScreen.Handle());
     EXPECT_EQ(X11FocusWindow(sdl), X11WindowId(sdl));
+}
+
+// Frames are drawn into off-screen targets with depth buffers of their own:
+// the windows made for OpenGL have colour only.
+TEST_F(WindowTest, WindowsHaveNoDepthOrStencilBufferOfTheirOwn) {
+    TestWindow window(WS_POPUP, 64, 64);
+    auto* sdl = reinterpret_cast<SDL_Window*>(window.Handle());
+    SDL_GLContext context = SDL_GL_CreateContext(sdl);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    using Query = void (*)(GLenum, GLenum, GLenum, GLint*);
+    const auto query =
+        reinterpret_cast<Query>(SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    ASSERT_NE(query, nullptr);
+    for (GLenum attachment : {GLenum(GL_DEPTH), GLenum(GL_STENCIL), GLenum(GL_BACK_LEFT)}) {
+        GLint type = -1;
+        query(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        EXPECT_EQ(type, attachment == GL_BACK_LEFT ? GL_FRAMEBUFFER_DEFAULT : GL_NONE)
+            << std::hex << attachment;
+    }
+    SDL_GL_DeleteContext(context);
 }
 
 } // namespace
