@@ -8,8 +8,7 @@
 # "Cold": empty program and shader caches; "warm": the caches the cold run
 # filled (the files themselves are in the page cache either way).
 # SCREEN=WxH runs it on a larger screen: the window then no longer covers the
-# screen and is not made full screen (SDL waits up to 100 ms for a window
-# manager to confirm full screen).
+# screen and is an ordinary window instead of a full-screen one.
 #
 #   scripts/startup-time.sh [build dir (default build)] [warm runs (default 5)]
 set -euo pipefail
