@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace window {
 namespace {
@@ -42,6 +43,11 @@ SDL_Window* CreateForeignWindow(bool& wanted) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     WatchForeignWindow(id);
     return SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+}
+
+bool X11Driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "x11";
 }
 
 // The first display's place and size when a window of width x height covers it.
@@ -88,7 +94,10 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     // made for the window later is chosen with the same attributes.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    if (fullScreen) {
+    if (fullScreen && !X11Driver()) {
+        // Other hosts (a Wayland compositor) are asked through SDL.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (fullScreen) {
         // Created unmapped, so the full-screen state is in place when the
         // window manager first sees it.
         flags |= SDL_WINDOW_HIDDEN;
@@ -101,7 +110,9 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     }
     MarkFullScreen(window);
     if (visible) {
-        SDL_ShowWindow(window);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+            SDL_ShowWindow(window);
+        }
         // A full-screen show started by an idle daemon gets no focus from many
         // window managers; it takes the keyboard itself so a key ends it.
         SDL_RaiseWindow(window);
