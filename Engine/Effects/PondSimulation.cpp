@@ -1,6 +1,7 @@
 #include "Engine/Effects/PondSimulation.h"
 
 #include "Engine/Effects/PondErrors.h"
+#include "Engine/Effects/WaveKernel.h"
 
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,8 @@ void PondSimulation::Load(const BYTE* vertices, UINT count, UINT stride, const W
                           UINT indexCount, DWORD nowMs) {
     m_Vertices.assign(count, WaterVertex{});
     m_Waves.clear();
+    m_Distances.clear();
+    m_Dampings.clear();
     m_LastUpdate = nowMs;
 
     float lowest = 0.0f;
@@ -103,11 +106,11 @@ void PondSimulation::AddWave(const D3DXMATRIX& world, float x, float y, BYTE fro
     wave.SetShape(amplitude, speed, waveLength, pulseLength, lifetimeMs, dampingLength);
     m_Waves.push_back(wave);
 
-    for (WaterVertex& v : m_Vertices) {
+    for (const WaterVertex& v : m_Vertices) {
         const float dx = wave.centreX - v.x, dy = wave.centreY - v.y;
         const float r = std::sqrt(dx * dx + dy * dy);
-        v.distances.push_back(r);
-        v.dampings.push_back(wave.DampingAt(r));
+        m_Distances.push_back(r);
+        m_Dampings.push_back(wave.DampingAt(r));
     }
 }
 
@@ -128,28 +131,29 @@ void PondSimulation::UpdateWaves(DWORD nowMs) {
         if (wave.lifetime >= wave.elapsed)
             continue;
         m_Waves.erase(m_Waves.begin() + static_cast<std::ptrdiff_t>(j));
-        for (WaterVertex& v : m_Vertices) {
-            v.distances.erase(v.distances.begin() + static_cast<std::ptrdiff_t>(j));
-            v.dampings.erase(v.dampings.begin() + static_cast<std::ptrdiff_t>(j));
-        }
+        const auto first = static_cast<std::ptrdiff_t>(j * m_Vertices.size());
+        const auto last = first + static_cast<std::ptrdiff_t>(m_Vertices.size());
+        m_Distances.erase(m_Distances.begin() + first, m_Distances.begin() + last);
+        m_Dampings.erase(m_Dampings.begin() + first, m_Dampings.begin() + last);
     }
     m_LastUpdate = nowMs;
-}
-
-float PondSimulation::WaveSum(const WaterVertex& vertex) const {
-    float h = 0.0f;
-    for (size_t j = 0; j < m_Waves.size(); ++j)
-        h += m_Waves[j].Displacement(vertex.distances[j], vertex.dampings[j]);
-    return h;
 }
 
 void PondSimulation::UpdateSurface() {
     if (m_Waves.empty())
         return;
+    // The sums wave by wave over all vertices, each wave's terms added in
+    // wave order as a per-vertex sum would.
+    const size_t count = m_Vertices.size();
+    m_Heights.assign(count, 0.0f);
+    for (size_t j = 0; j < m_Waves.size(); ++j)
+        AccumulateWave(m_Waves[j], m_Distances.data() + j * count, m_Dampings.data() + j * count,
+                       m_Heights.data(), count);
     // In index order, so lower-numbered neighbours already carry this frame's
     // height when a normal is taken.
-    for (WaterVertex& v : m_Vertices) {
-        v.z = WaveSum(v) * v.weight;
+    for (size_t i = 0; i < count; ++i) {
+        WaterVertex& v = m_Vertices[i];
+        v.z = m_Heights[i] * v.weight;
         if (!v.hasNeighbours)
             continue;
         const WaterVertex& a = m_Vertices[v.neighbourA];

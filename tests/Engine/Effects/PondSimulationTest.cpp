@@ -121,9 +121,9 @@ TEST(PondWaves, HeightsMatchTheHandSumWithDampingFrontAndPulse) {
     const auto& v = pond.Vertices();
     for (UINT c = 0; c <= 10; ++c)
         EXPECT_NEAR(v[c].z, Expected(2.5, 105, 62, 50, 10.0 * c, 350), 1e-4) << "x " << 10 * c;
-    EXPECT_FLOAT_EQ(v[5].dampings[0], 0.0f); // exactly at the damping length
+    EXPECT_FLOAT_EQ(pond.Damping(5, 0), 0.0f); // exactly at the damping length
     EXPECT_FLOAT_EQ(v[5].z, 0.0f);
-    EXPECT_FLOAT_EQ(v[4].dampings[0], 0.2f);
+    EXPECT_FLOAT_EQ(pond.Damping(4, 0), 0.2f);
 
     // A front wave reaches k r <= w t: speed 100 units/s for 350 ms is 35 units.
     PondSimulation front = Load(MakeGrid(11, 2, 10.0f, [](float, float) { return 0.0f; }), 0);
@@ -153,7 +153,7 @@ TEST(PondWaves, WaveCentreIsCarriedIntoTheNodesLocalSpace) {
     pond.AddWave(world, 510.0f, -180.0f, 0, 1.0f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 1000.0f);
     EXPECT_FLOAT_EQ(pond.Waves()[0].centreX, 10.0f);
     EXPECT_FLOAT_EQ(pond.Waves()[0].centreY, 20.0f);
-    EXPECT_NEAR(pond.Vertices()[0].distances[0], std::hypot(10.0, 20.0), 1e-4);
+    EXPECT_NEAR(pond.Distance(0, 0), std::hypot(10.0, 20.0), 1e-4);
 }
 
 TEST(PondWaves, ExpiredWavesLeaveWithTheirVertexEntriesAndSetWaveKeepsDistances) {
@@ -164,25 +164,48 @@ TEST(PondWaves, ExpiredWavesLeaveWithTheirVertexEntriesAndSetWaveKeepsDistances)
     ASSERT_EQ(pond.Waves().size(), 2u);
     pond.UpdateWaves(501);
     ASSERT_EQ(pond.Waves().size(), 1u);
-    for (const WaterVertex& v : pond.Vertices()) {
-        ASSERT_EQ(v.distances.size(), 1u);
-        ASSERT_EQ(v.dampings.size(), 1u);
-        EXPECT_NEAR(v.distances[0], std::hypot(40.0f - v.x, v.y), 1e-4); // the second wave's
+    for (size_t i = 0; i < pond.Vertices().size(); ++i) {
+        const WaterVertex& v = pond.Vertices()[i];
+        EXPECT_NEAR(pond.Distance(i, 0), std::hypot(40.0f - v.x, v.y), 1e-4); // the second wave's
     }
     pond.UpdateSurface();
     EXPECT_NEAR(pond.Vertices()[1].z, Expected(2, 80, 30, 35, 30, 501), 1e-4);
 
     // A longer damping length reaches heightAt but not the stored factors.
     pond.SetWave(0, 2.0f, 80.0f, 30.0f, 0.0f, 10000000, 90.0f);
-    EXPECT_FLOAT_EQ(pond.Vertices()[0].dampings[0], 0.0f);
-    EXPECT_FLOAT_EQ(pond.Vertices()[0].distances[0], 40.0f);
+    EXPECT_FLOAT_EQ(pond.Damping(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(pond.Distance(0, 0), 40.0f);
     pond.UpdateSurface();
     EXPECT_FLOAT_EQ(pond.Vertices()[0].z, 0.0f);
     EXPECT_NEAR(pond.HeightAt(0.0f, 0.0f, -1.0f), -Expected(2, 80, 30, 90, 40, 501), 1e-4);
 
     pond.UpdateWaves(10000501); // elapsed 10000001 passes the new lifetime
     EXPECT_TRUE(pond.Waves().empty());
-    EXPECT_TRUE(pond.Vertices()[0].distances.empty());
+    const float still = pond.Vertices()[1].z;
+    pond.UpdateSurface(); // no waves: the surface stays
+    EXPECT_EQ(pond.Vertices()[1].z, still);
+}
+
+TEST(PondWaves, WaveExpiringInTheMiddleTakesOnlyItsOwnRow) {
+    // Three waves with different centres; the middle one dies first.  The
+    // rows of the first and last must stay with their waves, and the sum
+    // must match the two survivors' hand formulas at every vertex.
+    PondSimulation pond = Load(MakeGrid(7, 3, 10.0f, [](float, float) { return 0.0f; }), 0);
+    pond.AddWave(Identity(), 0.0f, 0.0f, 0, 1.0f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 200.0f);
+    pond.AddWave(Identity(), 30.0f, 10.0f, 0, 5.0f, 90.0f, 25.0f, 0.0f, 300, 200.0f);
+    pond.AddWave(Identity(), 60.0f, 20.0f, 0, 2.0f, 70.0f, 33.0f, 0.0f, 0xFFFFFFFF, 45.0f);
+    pond.UpdateWaves(301);
+    ASSERT_EQ(pond.Waves().size(), 2u);
+    EXPECT_FLOAT_EQ(pond.Waves()[1].centreX, 60.0f);
+    pond.UpdateSurface();
+    for (size_t i = 0; i < pond.Vertices().size(); ++i) {
+        const WaterVertex& v = pond.Vertices()[i];
+        const double r0 = std::hypot(v.x, v.y), r2 = std::hypot(60.0 - v.x, 20.0 - v.y);
+        EXPECT_NEAR(pond.Distance(i, 0), r0, 1e-4);
+        EXPECT_NEAR(pond.Distance(i, 1), r2, 1e-4);
+        EXPECT_NEAR(v.z, Expected(1, 100, 40, 200, r0, 301) + Expected(2, 70, 33, 45, r2, 301), 1e-4)
+            << "vertex " << i;
+    }
 }
 
 TEST(PondReflection, CoordinatesStayInsideTheUnitSquareForEveryView) {
