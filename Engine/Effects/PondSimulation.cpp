@@ -23,7 +23,8 @@ D3DXVECTOR3 Unit(const D3DXVECTOR3& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (!(length > 0.0f))
         return D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    return D3DXVECTOR3(v.x / length, v.y / length, v.z / length);
+    const float inverse = 1.0f / length;
+    return D3DXVECTOR3(v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
 // v clamped to [0, 1]; a value that is not a number (a vertex in the eye's
@@ -170,26 +171,32 @@ void PondSimulation::UpdateSurface() {
 void PondSimulation::UpdateReflection(const PondView& view, float scaleX, float scaleY) {
     const float halfW = static_cast<float>(view.width / 2);
     const float halfH = static_cast<float>(view.height / 2);
-    const float width = static_cast<float>(view.width);
-    const float height = static_cast<float>(view.height);
+    const float inverseW = 1.0f / static_cast<float>(view.width);
+    const float inverseH = 1.0f / static_cast<float>(view.height);
     const D3DXMATRIX& m = view.worldViewProjection;
     const D3DXMATRIX& w = view.world;
+    const D3DXVECTOR3 eye = view.eye;
     for (WaterVertex& v : m_Vertices) {
-        const float cw = v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44;
-        const float xn = (v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41) / cw;
-        const float yn = (v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42) / cw;
+        const float inverseW4 = 1.0f / (v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44);
+        const float xn = (v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41) * inverseW4;
+        const float yn = (v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42) * inverseW4;
         const float px = halfW * (xn + 1.0f);
         const float py = halfH * (1.0f - yn);
 
-        const D3DXVECTOR3 q(v.x * w._11 + v.y * w._21 + v.z * w._31 + w._41,
-                            v.x * w._12 + v.y * w._22 + v.z * w._32 + w._42,
-                            v.x * w._13 + v.y * w._23 + v.z * w._33 + w._43);
-        const D3DXVECTOR3 toEye = Unit(view.eye - q);
-        const D3DXVECTOR3 n(v.nx, v.ny, v.nz);
-        const D3DXVECTOR3 facing = Unit(n * D3DXVec3Dot(&toEye, &n));
+        // The normal turned towards the eye, normalize((V . n) n), is the unit
+        // normal times the sign of V . n: V need not be normalised, and a
+        // zero normal or an eye in the surface's plane gives zero.
+        const float toEyeX = eye.x - (v.x * w._11 + v.y * w._21 + v.z * w._31 + w._41);
+        const float toEyeY = eye.y - (v.x * w._12 + v.y * w._22 + v.z * w._32 + w._42);
+        const float toEyeZ = eye.z - (v.x * w._13 + v.y * w._23 + v.z * w._33 + w._43);
+        const float facing = toEyeX * v.nx + toEyeY * v.ny + toEyeZ * v.nz;
+        const float length = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
+        float turn = 0.0f;
+        if (length > 0.0f && facing != 0.0f && !std::isnan(facing))
+            turn = (facing > 0.0f ? 1.0f : -1.0f) / length;
 
-        v.tu2 = Clamp01(px / width + facing.x * scaleX);
-        v.tv2 = Clamp01(1.0f - py / height + facing.y * scaleY);
+        v.tu2 = Clamp01(px * inverseW + v.nx * turn * scaleX);
+        v.tv2 = Clamp01(1.0f - py * inverseH + v.ny * turn * scaleY);
     }
 }
 

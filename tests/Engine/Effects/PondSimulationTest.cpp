@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -257,6 +258,48 @@ TEST(PondReflection, WithoutWavesTheScreenPositionAloneGivesTheCoordinates) {
     const WaterVertex& corner = pond.Vertices()[8]; // (2, 2): top right
     EXPECT_FLOAT_EQ(corner.tu2, 1.0f);
     EXPECT_FLOAT_EQ(corner.tv2, 1.0f);
+}
+
+TEST(PondReflection, TiltedNormalsShiftTheCoordinatesTowardsTheEyeSide) {
+    // Waves tilt the normals; with the eye above the surface the shift
+    // follows the normal, from below it follows the flipped normal, and an
+    // eye in a vertex's tangent plane leaves that vertex unshifted.
+    PondSimulation pond = Load(MakeGrid(5, 5, 0.5f, [](float, float) { return 0.0f; }), 0);
+    pond.AddWave(Identity(), 0.3f, 0.2f, 0, 0.4f, 1.0f, 1.7f, 0.0f, 0xFFFFFFFF, 10.0f);
+    pond.UpdateWaves(900);
+    pond.UpdateSurface();
+    PondView view;
+    view.width = 100;
+    view.height = 100;
+    view.world = Identity();
+    view.worldViewProjection = Identity();
+    view.worldViewProjection._41 = -1.0f;
+    view.worldViewProjection._42 = -1.0f;
+    const float scale = 0.05f;
+    for (const D3DXVECTOR3 eye : {D3DXVECTOR3(1, 1, 40), D3DXVECTOR3(-3, 2, -40)}) {
+        view.eye = eye;
+        pond.UpdateReflection(view, scale, scale);
+        int tilted = 0;
+        for (const WaterVertex& v : pond.Vertices()) {
+            // normalize((V . n) n) with V the unit vector to the eye.
+            const double toEye[3] = {eye.x - v.x, eye.y - v.y, eye.z - v.z};
+            const double vn = toEye[0] * v.nx + toEye[1] * v.ny + toEye[2] * v.nz;
+            const double n = std::sqrt(double(v.nx) * v.nx + double(v.ny) * v.ny + double(v.nz) * v.nz);
+            const double sign = vn > 0 ? 1.0 : -1.0;
+            const double u = std::clamp(0.5 * v.x + sign * v.nx / n * scale, 0.0, 1.0);
+            const double w = std::clamp(1.0 - 0.5 * (2.0 - v.y) + sign * v.ny / n * scale, 0.0, 1.0);
+            EXPECT_NEAR(v.tu2, u, 1e-6);
+            EXPECT_NEAR(v.tv2, w, 1e-6);
+            tilted += std::fabs(v.nx) > 0.05f;
+        }
+        EXPECT_GT(tilted, 5);
+    }
+    // An eye in the plane of a flat vertex: no shift at all.
+    PondSimulation flat = Load(MakeGrid(3, 3, 1.0f, [](float, float) { return 0.0f; }));
+    view.eye = D3DXVECTOR3(50, 1, 0);
+    flat.UpdateReflection(view, 0.3f, 0.3f);
+    EXPECT_FLOAT_EQ(flat.Vertices()[4].tu2, 0.5f);
+    EXPECT_FLOAT_EQ(flat.Vertices()[4].tv2, 0.5f);
 }
 
 TEST(PondBuffer, WriteFillsTheFieldsOfOneOrTwoCoordinateSets) {
