@@ -43,6 +43,7 @@ void PondSimulation::Load(const BYTE* vertices, UINT count, UINT stride, const W
     m_Waves.clear();
     m_Distances.clear();
     m_Dampings.clear();
+    m_Farthest.clear();
     m_LastUpdate = nowMs;
 
     float lowest = 0.0f;
@@ -113,6 +114,8 @@ void PondSimulation::AddWave(const D3DXMATRIX& world, float x, float y, BYTE fro
         m_Distances.push_back(r);
         m_Dampings.push_back(wave.DampingAt(r));
     }
+    const size_t count = m_Vertices.size();
+    m_Farthest.push_back(FarthestDistance(m_Distances.data() + (m_Waves.size() - 1) * count, count));
 }
 
 void PondSimulation::SetWave(UINT index, float amplitude, float speed, float waveLength,
@@ -132,6 +135,7 @@ void PondSimulation::UpdateWaves(DWORD nowMs) {
         if (wave.lifetime >= wave.elapsed)
             continue;
         m_Waves.erase(m_Waves.begin() + static_cast<std::ptrdiff_t>(j));
+        m_Farthest.erase(m_Farthest.begin() + static_cast<std::ptrdiff_t>(j));
         const auto first = static_cast<std::ptrdiff_t>(j * m_Vertices.size());
         const auto last = first + static_cast<std::ptrdiff_t>(m_Vertices.size());
         m_Distances.erase(m_Distances.begin() + first, m_Distances.begin() + last);
@@ -149,7 +153,7 @@ void PondSimulation::UpdateSurface() {
     m_Heights.assign(count, 0.0f);
     for (size_t j = 0; j < m_Waves.size(); ++j)
         AccumulateWave(m_Waves[j], m_Distances.data() + j * count, m_Dampings.data() + j * count,
-                       m_Heights.data(), count);
+                       m_Heights.data(), count, m_Farthest[j]);
     // In index order, so lower-numbered neighbours already carry this frame's
     // height when a normal is taken.
     for (size_t i = 0; i < count; ++i) {

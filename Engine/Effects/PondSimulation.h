@@ -98,6 +98,7 @@ private:
     // pass over the vertices reads contiguous memory.
     std::vector<float> m_Distances;
     std::vector<float> m_Dampings;
+    std::vector<float> m_Farthest; // per wave, the largest of its distances
     std::vector<float> m_Heights; // this frame's wave sums, per vertex
     DWORD m_LastUpdate = 0;
     float m_Depth = 1.0f;

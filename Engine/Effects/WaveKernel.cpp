@@ -7,7 +7,7 @@ constexpr float kTwoPi = 6.2831855f;
 }
 
 void AccumulateWave(const WaveSource& wave, const float* distances, const float* dampings,
-                    float* heights, size_t count) {
+                    float* heights, size_t count, float farthest) {
     if (count == 0)
         return;
     const float travelled = wave.omega * static_cast<float>(wave.elapsed);
@@ -19,13 +19,10 @@ void AccumulateWave(const WaveSource& wave, const float* distances, const float*
     // The factor for vertices a front wave has not reached yet.
     const float ahead = wave.front ? 0.0f : 1.0f;
 
-    // The phase runs from the crest back by k times the largest distance;
-    // past the sine's accurate range (a wave left running for days) the
-    // library sine takes over.
-    float far = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-        far = std::fmax(far, distances[i]);
-    if (!(std::fabs(travelled) + k * far <= kWaveSineRange)) {
+    // The phase runs from the crest back by k times the farthest distance;
+    // past the sine's accurate range (a wave left running for days), or with
+    // a distance that is not a number, the library path takes over.
+    if (!(std::fabs(travelled) + k * farthest <= kWaveSineRange)) {
         for (size_t i = 0; i < count; ++i)
             heights[i] += wave.Displacement(distances[i], dampings[i]);
         return;
@@ -43,4 +40,13 @@ void AccumulateWave(const WaveSource& wave, const float* distances, const float*
         const float term = d * amplitude * WaveSine(phase);
         heights[i] += term * (damped * reached * inPulse);
     }
+}
+
+float FarthestDistance(const float* distances, size_t count) {
+    float farthest = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const float r = distances[i];
+        farthest = r > farthest || r != r ? r : farthest;
+    }
+    return farthest;
 }

@@ -32,6 +32,10 @@ inline float WaveSine(float x) {
 
 // heights[i] += wave's displacement at distances[i] with dampings[i], for
 // count vertices, under the same damping, front and pulse conditions as
-// WaveSource::Displacement.
+// WaveSource::Displacement.  farthest is the largest of the distances (not a
+// number when any of them is).
 void AccumulateWave(const WaveSource& wave, const float* distances, const float* dampings,
-                    float* heights, size_t count);
+                    float* heights, size_t count, float farthest);
+
+// The largest of count distances, or not a number when any of them is.
+float FarthestDistance(const float* distances, size_t count);

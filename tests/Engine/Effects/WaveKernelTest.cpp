@@ -73,7 +73,8 @@ TEST(AccumulateWave, MatchesTheSingleVertexFormulaIncludingFarPhases) {
     }
     for (const WaveSource* wave : {&pulse, &train, &old}) {
         std::vector<float> heights(distances.size(), 0.25f);
-        AccumulateWave(*wave, distances.data(), dampings.data(), heights.data(), heights.size());
+        AccumulateWave(*wave, distances.data(), dampings.data(), heights.data(), heights.size(),
+                       FarthestDistance(distances.data(), distances.size()));
         int zero = 0;
         for (size_t i = 0; i < heights.size(); ++i) {
             const float expected = 0.25f + wave->Displacement(distances[i], dampings[i]);
@@ -85,4 +86,16 @@ TEST(AccumulateWave, MatchesTheSingleVertexFormulaIncludingFarPhases) {
         }
         EXPECT_GT(zero, 0); // the damping (and the front and pulse) cut somewhere
     }
+
+    // A vertex whose distance is not a number is left alone, and so is no
+    // other vertex.
+    distances[7] = NAN;
+    dampings[7] = train.DampingAt(NAN);
+    std::vector<float> heights(distances.size(), 0.0f);
+    const float farthest = FarthestDistance(distances.data(), distances.size());
+    EXPECT_TRUE(std::isnan(farthest));
+    AccumulateWave(train, distances.data(), dampings.data(), heights.data(), heights.size(),
+                   farthest);
+    EXPECT_EQ(heights[7], 0.0f);
+    EXPECT_NEAR(heights[3], train.Displacement(distances[3], dampings[3]), 2e-6f);
 }
