@@ -3,8 +3,6 @@
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneLight.h"
 
-#include <cstring>
-
 GeomObject::GeomObject(std::string name, const ObjectHeader& header)
     : SceneObject(std::move(name), header) {}
 
@@ -64,22 +62,7 @@ BoundingSphere GeomObject::WorldBounds(UINT meshIndex) const {
     for (const SceneModifier* modifier : Modifiers()) {
         margin += modifier->MaxDisplacement();
     }
-    const Mesh& mesh = *m_currentMeshes.at(meshIndex);
-    // Bitwise comparisons, so a matrix or margin that is not a number
-    // (never equal to itself by value) does not keep a stale sphere forever.
-    if (std::memcmp(&m_boundsWorld, &World(), sizeof m_boundsWorld) != 0 ||
-        std::memcmp(&m_boundsMargin, &margin, sizeof margin) != 0 ||
-        m_boundsCache.size() != m_currentMeshes.size()) {
-        m_boundsWorld = World();
-        m_boundsMargin = margin;
-        m_boundsCache.assign(m_currentMeshes.size(), CachedBounds{});
-    }
-    CachedBounds& cached = m_boundsCache[meshIndex];
-    if (!cached.valid) {
-        cached.sphere = TransformSphere(mesh.Bounds(), margin, World());
-        cached.valid = true;
-    }
-    return cached.sphere;
+    return TransformSphere(m_currentMeshes.at(meshIndex)->Bounds(), margin, World());
 }
 
 BYTE* GeomObject::LockVertices(size_t mesh, UINT& vertexCount, UINT& stride) {

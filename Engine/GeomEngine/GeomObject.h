@@ -73,15 +73,4 @@ private:
     bool m_ambientEnabled = false;
     D3DCOLOR m_ambient = 0;
     DWORD m_zWrite = TRUE;
-
-    // World spheres as last computed, per current mesh, and the world matrix
-    // and modifier margin they hold for: every pass of a frame asks for the
-    // same spheres, and most objects never move.
-    struct CachedBounds {
-        BoundingSphere sphere;
-        bool valid = false;
-    };
-    mutable std::vector<CachedBounds> m_boundsCache;
-    mutable D3DMATRIX m_boundsWorld{};
-    mutable float m_boundsMargin = 0.0f;
 };
