@@ -144,15 +144,19 @@ TexCoordBounds Pond::VisibleReflection(const SceneCamera& camera) {
     // it, while the coordinates took the view of the update.
     const D3DXMATRIX view = camera.ComputeView();
     const D3DXMATRIX m = D3DXMATRIX(m_World) * view * camera.Projection();
+    const std::vector<WaterVertex>& vertices = m_Simulation.Vertices();
     std::vector<ClipVertex>& clip = m_ClipVertices;
-    clip.clear();
-    for (const WaterVertex& v : m_Simulation.Vertices()) {
-        clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
-                        v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
-                        v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
-                        v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44, v.tu2, v.tv2});
+    clip.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const WaterVertex& v = vertices[i];
+        clip[i] = {v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
+                   v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
+                   v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
+                   v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44,
+                   v.tu2,
+                   v.tv2};
     }
-    return VisibleTexCoordBounds(clip, m_Indices);
+    return VisibleTexCoordBounds(clip, m_Indices, m_ClipOutside);
 }
 
 HRESULT Pond::renderReflection(const std::vector<Scene*>& scenes) {

@@ -110,6 +110,7 @@ private:
     float m_ReflectionScale[2] = {}, m_RefractionScale[2] = {};
     std::vector<WORD> m_Indices;
     std::vector<ClipVertex> m_ClipVertices; // kept to spare an allocation a frame
+    std::vector<unsigned char> m_ClipOutside;
     // Of the last reflection pass.
     TexCoordBounds m_ReflectionBounds;
     std::unique_ptr<PondReflection> m_pReflection;

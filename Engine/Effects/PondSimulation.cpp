@@ -1,6 +1,7 @@
 #include "Engine/Effects/PondSimulation.h"
 
 #include "Engine/Effects/PondErrors.h"
+#include "Engine/Effects/WaveKernel.h"
 
 #include <cmath>
 #include <cstring>
@@ -22,7 +23,8 @@ D3DXVECTOR3 Unit(const D3DXVECTOR3& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (!(length > 0.0f))
         return D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    return D3DXVECTOR3(v.x / length, v.y / length, v.z / length);
+    const float inverse = 1.0f / length;
+    return D3DXVECTOR3(v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
 // v clamped to [0, 1]; a value that is not a number (a vertex in the eye's
@@ -39,6 +41,9 @@ void PondSimulation::Load(const BYTE* vertices, UINT count, UINT stride, const W
                           UINT indexCount, DWORD nowMs) {
     m_Vertices.assign(count, WaterVertex{});
     m_Waves.clear();
+    m_Distances.clear();
+    m_Dampings.clear();
+    m_Farthest.clear();
     m_LastUpdate = nowMs;
 
     float lowest = 0.0f;
@@ -103,12 +108,14 @@ void PondSimulation::AddWave(const D3DXMATRIX& world, float x, float y, BYTE fro
     wave.SetShape(amplitude, speed, waveLength, pulseLength, lifetimeMs, dampingLength);
     m_Waves.push_back(wave);
 
-    for (WaterVertex& v : m_Vertices) {
+    for (const WaterVertex& v : m_Vertices) {
         const float dx = wave.centreX - v.x, dy = wave.centreY - v.y;
         const float r = std::sqrt(dx * dx + dy * dy);
-        v.distances.push_back(r);
-        v.dampings.push_back(wave.DampingAt(r));
+        m_Distances.push_back(r);
+        m_Dampings.push_back(wave.DampingAt(r));
     }
+    const size_t count = m_Vertices.size();
+    m_Farthest.push_back(FarthestDistance(m_Distances.data() + (m_Waves.size() - 1) * count, count));
 }
 
 void PondSimulation::SetWave(UINT index, float amplitude, float speed, float waveLength,
@@ -128,28 +135,30 @@ void PondSimulation::UpdateWaves(DWORD nowMs) {
         if (wave.lifetime >= wave.elapsed)
             continue;
         m_Waves.erase(m_Waves.begin() + static_cast<std::ptrdiff_t>(j));
-        for (WaterVertex& v : m_Vertices) {
-            v.distances.erase(v.distances.begin() + static_cast<std::ptrdiff_t>(j));
-            v.dampings.erase(v.dampings.begin() + static_cast<std::ptrdiff_t>(j));
-        }
+        m_Farthest.erase(m_Farthest.begin() + static_cast<std::ptrdiff_t>(j));
+        const auto first = static_cast<std::ptrdiff_t>(j * m_Vertices.size());
+        const auto last = first + static_cast<std::ptrdiff_t>(m_Vertices.size());
+        m_Distances.erase(m_Distances.begin() + first, m_Distances.begin() + last);
+        m_Dampings.erase(m_Dampings.begin() + first, m_Dampings.begin() + last);
     }
     m_LastUpdate = nowMs;
-}
-
-float PondSimulation::WaveSum(const WaterVertex& vertex) const {
-    float h = 0.0f;
-    for (size_t j = 0; j < m_Waves.size(); ++j)
-        h += m_Waves[j].Displacement(vertex.distances[j], vertex.dampings[j]);
-    return h;
 }
 
 void PondSimulation::UpdateSurface() {
     if (m_Waves.empty())
         return;
+    // The sums wave by wave over all vertices, each wave's terms added in
+    // wave order as a per-vertex sum would.
+    const size_t count = m_Vertices.size();
+    m_Heights.assign(count, 0.0f);
+    for (size_t j = 0; j < m_Waves.size(); ++j)
+        AccumulateWave(m_Waves[j], m_Distances.data() + j * count, m_Dampings.data() + j * count,
+                       m_Heights.data(), count, m_Farthest[j]);
     // In index order, so lower-numbered neighbours already carry this frame's
     // height when a normal is taken.
-    for (WaterVertex& v : m_Vertices) {
-        v.z = WaveSum(v) * v.weight;
+    for (size_t i = 0; i < count; ++i) {
+        WaterVertex& v = m_Vertices[i];
+        v.z = m_Heights[i] * v.weight;
         if (!v.hasNeighbours)
             continue;
         const WaterVertex& a = m_Vertices[v.neighbourA];
@@ -166,26 +175,32 @@ void PondSimulation::UpdateSurface() {
 void PondSimulation::UpdateReflection(const PondView& view, float scaleX, float scaleY) {
     const float halfW = static_cast<float>(view.width / 2);
     const float halfH = static_cast<float>(view.height / 2);
-    const float width = static_cast<float>(view.width);
-    const float height = static_cast<float>(view.height);
+    const float inverseW = 1.0f / static_cast<float>(view.width);
+    const float inverseH = 1.0f / static_cast<float>(view.height);
     const D3DXMATRIX& m = view.worldViewProjection;
     const D3DXMATRIX& w = view.world;
+    const D3DXVECTOR3 eye = view.eye;
     for (WaterVertex& v : m_Vertices) {
-        const float cw = v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44;
-        const float xn = (v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41) / cw;
-        const float yn = (v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42) / cw;
+        const float inverseW4 = 1.0f / (v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44);
+        const float xn = (v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41) * inverseW4;
+        const float yn = (v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42) * inverseW4;
         const float px = halfW * (xn + 1.0f);
         const float py = halfH * (1.0f - yn);
 
-        const D3DXVECTOR3 q(v.x * w._11 + v.y * w._21 + v.z * w._31 + w._41,
-                            v.x * w._12 + v.y * w._22 + v.z * w._32 + w._42,
-                            v.x * w._13 + v.y * w._23 + v.z * w._33 + w._43);
-        const D3DXVECTOR3 toEye = Unit(view.eye - q);
-        const D3DXVECTOR3 n(v.nx, v.ny, v.nz);
-        const D3DXVECTOR3 facing = Unit(n * D3DXVec3Dot(&toEye, &n));
+        // The normal turned towards the eye, normalize((V . n) n), is the unit
+        // normal times the sign of V . n: V need not be normalised, and a
+        // zero normal or an eye in the surface's plane gives zero.
+        const float toEyeX = eye.x - (v.x * w._11 + v.y * w._21 + v.z * w._31 + w._41);
+        const float toEyeY = eye.y - (v.x * w._12 + v.y * w._22 + v.z * w._32 + w._42);
+        const float toEyeZ = eye.z - (v.x * w._13 + v.y * w._23 + v.z * w._33 + w._43);
+        const float facing = toEyeX * v.nx + toEyeY * v.ny + toEyeZ * v.nz;
+        const float length = std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz);
+        float turn = 0.0f;
+        if (length > 0.0f && facing != 0.0f && !std::isnan(facing))
+            turn = (facing > 0.0f ? 1.0f : -1.0f) / length;
 
-        v.tu2 = Clamp01(px / width + facing.x * scaleX);
-        v.tv2 = Clamp01(1.0f - py / height + facing.y * scaleY);
+        v.tu2 = Clamp01(px * inverseW + v.nx * turn * scaleX);
+        v.tv2 = Clamp01(1.0f - py * inverseH + v.ny * turn * scaleY);
     }
 }
 

@@ -20,8 +20,6 @@ struct WaterVertex {
     UINT neighbourA = 0, neighbourB = 0;
     bool hasNeighbours = false;   // false for a vertex no triangle uses
     float weight = 0.0f;          // loaded z / depth normaliser
-    std::vector<float> distances; // one per wave, in wave order
-    std::vector<float> dampings;  // one per wave, in wave order
 };
 
 // The view a frame's reflection coordinates are taken from.
@@ -84,12 +82,24 @@ public:
     float DepthNormaliser() const { return m_Depth; }
     const std::vector<WaterVertex>& Vertices() const { return m_Vertices; }
     const std::vector<WaveSource>& Waves() const { return m_Waves; }
+    // Vertex i's distance from wave j's centre and its damping factor for
+    // that wave, as taken when the wave was added.
+    float Distance(size_t vertex, size_t wave) const {
+        return m_Distances[wave * m_Vertices.size() + vertex];
+    }
+    float Damping(size_t vertex, size_t wave) const {
+        return m_Dampings[wave * m_Vertices.size() + vertex];
+    }
 
 private:
-    float WaveSum(const WaterVertex& vertex) const;
-
     std::vector<WaterVertex> m_Vertices;
     std::vector<WaveSource> m_Waves;
+    // One row of vertex-count entries per wave, in wave order, so a wave's
+    // pass over the vertices reads contiguous memory.
+    std::vector<float> m_Distances;
+    std::vector<float> m_Dampings;
+    std::vector<float> m_Farthest; // per wave, the largest of its distances
+    std::vector<float> m_Heights; // this frame's wave sums, per vertex
     DWORD m_LastUpdate = 0;
     float m_Depth = 1.0f;
 };

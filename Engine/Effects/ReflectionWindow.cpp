@@ -80,28 +80,44 @@ void ClipTo(ClipVertex* polygon, int& count, int k) {
 
 TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
                                      const std::vector<WORD>& indices) {
+    std::vector<unsigned char> outside;
+    return VisibleTexCoordBounds(vertices, indices, outside);
+}
+
+TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
+                                     const std::vector<WORD>& indices,
+                                     std::vector<unsigned char>& outside) {
     // One bit per plane a vertex lies outside of: a triangle whose corners
     // share a bit shows nothing, one with no bits shows whole, and only the
     // rest need cutting.
-    std::vector<uint8_t> outside(vertices.size());
+    outside.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
-        uint8_t bits = 0;
-        for (int k = 0; k < 6; ++k) {
-            bits |= PlaneValue(vertices[i], k) < 0.0f ? uint8_t(1u << k) : uint8_t(0);
-        }
-        outside[i] = bits;
+        const ClipVertex& p = vertices[i];
+        outside[i] = static_cast<unsigned char>(
+            (p.w + p.x < 0.0f) | (p.w - p.x < 0.0f) << 1 | (p.w + p.y < 0.0f) << 2 |
+            (p.w - p.y < 0.0f) << 3 | (p.z < 0.0f) << 4 | (p.w - p.z < 0.0f) << 5);
     }
     TexCoordBounds bounds;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const WORD a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size() ||
-            (outside[a] & outside[b] & outside[c]) != 0) {
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
             continue;
         }
-        ClipVertex polygon[9] = {vertices[a], vertices[b], vertices[c]};
+        const unsigned cut = outside[a] | outside[b] | outside[c];
+        if (cut == 0) {
+            bounds.Add(vertices[a].u, vertices[a].v);
+            bounds.Add(vertices[b].u, vertices[b].v);
+            bounds.Add(vertices[c].u, vertices[c].v);
+            continue;
+        }
+        if ((outside[a] & outside[b] & outside[c]) != 0) {
+            continue;
+        }
+        ClipVertex polygon[9];
+        polygon[0] = vertices[a], polygon[1] = vertices[b], polygon[2] = vertices[c];
         int count = 3;
         for (int k = 0; k < 6 && count > 0; ++k) {
-            if ((outside[a] | outside[b] | outside[c]) & (1u << k)) {
+            if (cut & (1u << k)) {
                 ClipTo(polygon, count, k);
             }
         }

@@ -34,6 +34,10 @@ struct ClipVertex {
 // what remains count.  Empty when no triangle shows.
 TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
                                      const std::vector<WORD>& indices);
+// The same, with the per-vertex clip flags kept in outside between calls.
+TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
+                                     const std::vector<WORD>& indices,
+                                     std::vector<unsigned char>& outside);
 
 // The rectangles of a width x height texture whose texels bilinear samples
 // at coordinates within bounds read, grown by margin texels on each side (a

@@ -15,6 +15,8 @@ void NoiseModifier::Configure(const Settings& settings) {
         m_initialised = false;
     }
     m_settings = settings;
+    const float* a = settings.amplitude;
+    m_amplitudeLength = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
 }
 
 void NoiseModifier::Initialise(NoiseTarget& target) {
@@ -69,13 +71,19 @@ void NoiseModifier::Displace(const std::vector<VertexRecord>& records, float tim
     const size_t count = std::min<size_t>(records.size(), vertexCount);
     for (size_t j = 0; j < count; ++j) {
         const VertexRecord& r = records[j];
-        const float x = r.x * s.scale;
-        const float y = r.y * s.scale;
-        const float z = r.z * s.scale;
-        const float t = time + r.phase;
-        float dx = s.amplitude[0] * Noise(y, z, t);
-        float dy = s.amplitude[1] * Noise(x, z, t);
-        float dz = s.amplitude[2] * Noise(x, y, t);
+        // The three samples share their coordinates pairwise and the time:
+        // each is located once.  One that is not finite makes its noise 0.
+        NoiseCell x, y, z, t;
+        const bool finiteX = LocateNoiseCell(r.x * s.scale, x);
+        const bool finiteY = LocateNoiseCell(r.y * s.scale, y);
+        const bool finiteZ = LocateNoiseCell(r.z * s.scale, z);
+        const bool finiteT = LocateNoiseCell(time + r.phase, t);
+        const float nx = finiteT && finiteY && finiteZ ? NoiseAt(y, z, t) : 0.0f;
+        const float ny = finiteT && finiteX && finiteZ ? NoiseAt(x, z, t) : 0.0f;
+        const float nz = finiteT && finiteX && finiteY ? NoiseAt(x, y, t) : 0.0f;
+        float dx = s.amplitude[0] * nx;
+        float dy = s.amplitude[1] * ny;
+        float dz = s.amplitude[2] * nz;
         if (s.useDistanceFactor) {
             dx *= r.weight;
             dy *= r.weight;

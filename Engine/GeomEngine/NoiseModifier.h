@@ -39,6 +39,9 @@ public:
     // the next Apply draw new phases and weights; rest positions are kept.
     void Configure(const Settings& settings);
     const Settings& GetSettings() const { return m_settings; }
+    // The length of the amplitude vector: no vertex moves farther than twice
+    // this from its rest position.
+    float AmplitudeLength() const { return m_amplitudeLength; }
 
     // Moves every vertex of the target's meshes to its displaced position at
     // clock seconds.  Initialises first when needed: rest positions are read
@@ -62,6 +65,7 @@ private:
                   UINT vertexCount, UINT stride) const;
 
     Settings m_settings;
+    float m_amplitudeLength = 0.0f;
     bool m_initialised = false;
     std::vector<std::vector<D3DVECTOR>> m_restPositions;
     std::vector<std::vector<VertexRecord>> m_records;

@@ -58,25 +58,16 @@ NoiseTables BuildNoiseTables() {
 
 namespace {
 
-struct Lattice {
-    int b0;
-    int b1;
-    double r0;
-    double r1;
-};
-
-// The lattice cell and offsets of one coordinate.  Truncation is taken on the
-// double, so no input can overflow an integer conversion.
-Lattice Locate(double v) {
-    const double t = v + kOffset;
-    const double whole = std::trunc(t);
+// Cells repeat every 256: the integer part taken modulo 256 with the sign of
+// a remainder, then folded into 0..255.  Integers below 2^62 in magnitude
+// convert exactly, so the remainder is the integer's low byte; larger ones go
+// through fmod.
+int CellOf(double whole) {
+    if (std::fabs(whole) < 4.6e18) {
+        return static_cast<int>(static_cast<long long>(whole) & kMask);
+    }
     const double cell = std::fmod(whole, static_cast<double>(NoiseTables::kSize));
-    Lattice lattice;
-    lattice.b0 = (static_cast<int>(cell) + NoiseTables::kSize) & kMask;
-    lattice.b1 = (lattice.b0 + 1) & kMask;
-    lattice.r0 = t - whole;
-    lattice.r1 = lattice.r0 - 1.0;
-    return lattice;
+    return (static_cast<int>(cell) + NoiseTables::kSize) & kMask;
 }
 
 double SCurve(double t) {
@@ -98,42 +89,63 @@ const NoiseTables& GetNoiseTables() {
     return tables;
 }
 
+// The lattice cell and offset of one coordinate.  Truncation is taken on the
+// double, so no input can overflow an integer conversion.
+bool LocateNoiseCell(double v, NoiseCell& out) {
+    if (!std::isfinite(v)) {
+        return false;
+    }
+    const double t = v + kOffset;
+    const double whole = std::trunc(t);
+    out.cell = CellOf(whole);
+    out.offset = t - whole;
+    return true;
+}
+
 float Noise(double x, double y, double z) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    NoiseCell cx, cy, cz;
+    if (!LocateNoiseCell(x, cx) || !LocateNoiseCell(y, cy) || !LocateNoiseCell(z, cz)) {
         return 0.0f;
     }
+    return NoiseAt(cx, cy, cz);
+}
+
+float NoiseAt(const NoiseCell& x, const NoiseCell& y, const NoiseCell& z) {
     const NoiseTables& tables = GetNoiseTables();
     const int* p = tables.permutation;
     const auto& g = tables.gradients;
 
-    const Lattice lx = Locate(x);
-    const Lattice ly = Locate(y);
-    const Lattice lz = Locate(z);
+    const int bx0 = x.cell, bx1 = (bx0 + 1) & kMask;
+    const int by0 = y.cell, by1 = (by0 + 1) & kMask;
+    const int bz0 = z.cell, bz1 = (bz0 + 1) & kMask;
+    const double rx0 = x.offset, rx1 = rx0 - 1.0;
+    const double ry0 = y.offset, ry1 = ry0 - 1.0;
+    const double rz0 = z.offset, rz1 = rz0 - 1.0;
 
-    const int i = p[lx.b0];
-    const int j = p[lx.b1];
-    const int b00 = p[i + ly.b0];
-    const int b10 = p[j + ly.b0];
-    const int b01 = p[i + ly.b1];
-    const int b11 = p[j + ly.b1];
+    const int i = p[bx0];
+    const int j = p[bx1];
+    const int b00 = p[i + by0];
+    const int b10 = p[j + by0];
+    const int b01 = p[i + by1];
+    const int b11 = p[j + by1];
 
-    const double sx = SCurve(lx.r0);
-    const double sy = SCurve(ly.r0);
-    const double sz = SCurve(lz.r0);
+    const double sx = SCurve(rx0);
+    const double sy = SCurve(ry0);
+    const double sz = SCurve(rz0);
 
-    double u = Dot(g[b00 + lz.b0], lx.r0, ly.r0, lz.r0);
-    double v = Dot(g[b10 + lz.b0], lx.r1, ly.r0, lz.r0);
+    double u = Dot(g[b00 + bz0], rx0, ry0, rz0);
+    double v = Dot(g[b10 + bz0], rx1, ry0, rz0);
     double a = Lerp(sx, u, v);
-    u = Dot(g[b01 + lz.b0], lx.r0, ly.r1, lz.r0);
-    v = Dot(g[b11 + lz.b0], lx.r1, ly.r1, lz.r0);
+    u = Dot(g[b01 + bz0], rx0, ry1, rz0);
+    v = Dot(g[b11 + bz0], rx1, ry1, rz0);
     double b = Lerp(sx, u, v);
     const double nearLayer = Lerp(sy, a, b);
 
-    u = Dot(g[b00 + lz.b1], lx.r0, ly.r0, lz.r1);
-    v = Dot(g[b10 + lz.b1], lx.r1, ly.r0, lz.r1);
+    u = Dot(g[b00 + bz1], rx0, ry0, rz1);
+    v = Dot(g[b10 + bz1], rx1, ry0, rz1);
     a = Lerp(sx, u, v);
-    u = Dot(g[b01 + lz.b1], lx.r0, ly.r1, lz.r1);
-    v = Dot(g[b11 + lz.b1], lx.r1, ly.r1, lz.r1);
+    u = Dot(g[b01 + bz1], rx0, ry1, rz1);
+    v = Dot(g[b11 + bz1], rx1, ry1, rz1);
     b = Lerp(sx, u, v);
     const double farLayer = Lerp(sy, a, b);
 

@@ -6,6 +6,18 @@
 
 float Noise(double x, double y, double z);
 
+// One coordinate's lattice cell and its offset in the cell, as Noise takes
+// them; callers that sample many points sharing coordinates locate each
+// coordinate once.
+struct NoiseCell {
+    double offset = 0.0;
+    int cell = 0; // 0 to 255
+};
+// False for a coordinate that is not finite (Noise is 0 there).
+bool LocateNoiseCell(double v, NoiseCell& out);
+// Noise at three located coordinates: Noise(x, y, z) bit for bit.
+float NoiseAt(const NoiseCell& x, const NoiseCell& y, const NoiseCell& z);
+
 // The tables behind Noise: 256 unit gradients and a permutation, each followed
 // by a copy of its first 258 entries.
 struct NoiseTables {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -121,9 +122,9 @@ TEST(PondWaves, HeightsMatchTheHandSumWithDampingFrontAndPulse) {
     const auto& v = pond.Vertices();
     for (UINT c = 0; c <= 10; ++c)
         EXPECT_NEAR(v[c].z, Expected(2.5, 105, 62, 50, 10.0 * c, 350), 1e-4) << "x " << 10 * c;
-    EXPECT_FLOAT_EQ(v[5].dampings[0], 0.0f); // exactly at the damping length
+    EXPECT_FLOAT_EQ(pond.Damping(5, 0), 0.0f); // exactly at the damping length
     EXPECT_FLOAT_EQ(v[5].z, 0.0f);
-    EXPECT_FLOAT_EQ(v[4].dampings[0], 0.2f);
+    EXPECT_FLOAT_EQ(pond.Damping(4, 0), 0.2f);
 
     // A front wave reaches k r <= w t: speed 100 units/s for 350 ms is 35 units.
     PondSimulation front = Load(MakeGrid(11, 2, 10.0f, [](float, float) { return 0.0f; }), 0);
@@ -153,7 +154,7 @@ TEST(PondWaves, WaveCentreIsCarriedIntoTheNodesLocalSpace) {
     pond.AddWave(world, 510.0f, -180.0f, 0, 1.0f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 1000.0f);
     EXPECT_FLOAT_EQ(pond.Waves()[0].centreX, 10.0f);
     EXPECT_FLOAT_EQ(pond.Waves()[0].centreY, 20.0f);
-    EXPECT_NEAR(pond.Vertices()[0].distances[0], std::hypot(10.0, 20.0), 1e-4);
+    EXPECT_NEAR(pond.Distance(0, 0), std::hypot(10.0, 20.0), 1e-4);
 }
 
 TEST(PondWaves, ExpiredWavesLeaveWithTheirVertexEntriesAndSetWaveKeepsDistances) {
@@ -164,25 +165,48 @@ TEST(PondWaves, ExpiredWavesLeaveWithTheirVertexEntriesAndSetWaveKeepsDistances)
     ASSERT_EQ(pond.Waves().size(), 2u);
     pond.UpdateWaves(501);
     ASSERT_EQ(pond.Waves().size(), 1u);
-    for (const WaterVertex& v : pond.Vertices()) {
-        ASSERT_EQ(v.distances.size(), 1u);
-        ASSERT_EQ(v.dampings.size(), 1u);
-        EXPECT_NEAR(v.distances[0], std::hypot(40.0f - v.x, v.y), 1e-4); // the second wave's
+    for (size_t i = 0; i < pond.Vertices().size(); ++i) {
+        const WaterVertex& v = pond.Vertices()[i];
+        EXPECT_NEAR(pond.Distance(i, 0), std::hypot(40.0f - v.x, v.y), 1e-4); // the second wave's
     }
     pond.UpdateSurface();
     EXPECT_NEAR(pond.Vertices()[1].z, Expected(2, 80, 30, 35, 30, 501), 1e-4);
 
     // A longer damping length reaches heightAt but not the stored factors.
     pond.SetWave(0, 2.0f, 80.0f, 30.0f, 0.0f, 10000000, 90.0f);
-    EXPECT_FLOAT_EQ(pond.Vertices()[0].dampings[0], 0.0f);
-    EXPECT_FLOAT_EQ(pond.Vertices()[0].distances[0], 40.0f);
+    EXPECT_FLOAT_EQ(pond.Damping(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(pond.Distance(0, 0), 40.0f);
     pond.UpdateSurface();
     EXPECT_FLOAT_EQ(pond.Vertices()[0].z, 0.0f);
     EXPECT_NEAR(pond.HeightAt(0.0f, 0.0f, -1.0f), -Expected(2, 80, 30, 90, 40, 501), 1e-4);
 
     pond.UpdateWaves(10000501); // elapsed 10000001 passes the new lifetime
     EXPECT_TRUE(pond.Waves().empty());
-    EXPECT_TRUE(pond.Vertices()[0].distances.empty());
+    const float still = pond.Vertices()[1].z;
+    pond.UpdateSurface(); // no waves: the surface stays
+    EXPECT_EQ(pond.Vertices()[1].z, still);
+}
+
+TEST(PondWaves, WaveExpiringInTheMiddleTakesOnlyItsOwnRow) {
+    // Three waves with different centres; the middle one dies first.  The
+    // rows of the first and last must stay with their waves, and the sum
+    // must match the two survivors' hand formulas at every vertex.
+    PondSimulation pond = Load(MakeGrid(7, 3, 10.0f, [](float, float) { return 0.0f; }), 0);
+    pond.AddWave(Identity(), 0.0f, 0.0f, 0, 1.0f, 100.0f, 40.0f, 0.0f, 0xFFFFFFFF, 200.0f);
+    pond.AddWave(Identity(), 30.0f, 10.0f, 0, 5.0f, 90.0f, 25.0f, 0.0f, 300, 200.0f);
+    pond.AddWave(Identity(), 60.0f, 20.0f, 0, 2.0f, 70.0f, 33.0f, 0.0f, 0xFFFFFFFF, 45.0f);
+    pond.UpdateWaves(301);
+    ASSERT_EQ(pond.Waves().size(), 2u);
+    EXPECT_FLOAT_EQ(pond.Waves()[1].centreX, 60.0f);
+    pond.UpdateSurface();
+    for (size_t i = 0; i < pond.Vertices().size(); ++i) {
+        const WaterVertex& v = pond.Vertices()[i];
+        const double r0 = std::hypot(v.x, v.y), r2 = std::hypot(60.0 - v.x, 20.0 - v.y);
+        EXPECT_NEAR(pond.Distance(i, 0), r0, 1e-4);
+        EXPECT_NEAR(pond.Distance(i, 1), r2, 1e-4);
+        EXPECT_NEAR(v.z, Expected(1, 100, 40, 200, r0, 301) + Expected(2, 70, 33, 45, r2, 301), 1e-4)
+            << "vertex " << i;
+    }
 }
 
 TEST(PondReflection, CoordinatesStayInsideTheUnitSquareForEveryView) {
@@ -234,6 +258,48 @@ TEST(PondReflection, WithoutWavesTheScreenPositionAloneGivesTheCoordinates) {
     const WaterVertex& corner = pond.Vertices()[8]; // (2, 2): top right
     EXPECT_FLOAT_EQ(corner.tu2, 1.0f);
     EXPECT_FLOAT_EQ(corner.tv2, 1.0f);
+}
+
+TEST(PondReflection, TiltedNormalsShiftTheCoordinatesTowardsTheEyeSide) {
+    // Waves tilt the normals; with the eye above the surface the shift
+    // follows the normal, from below it follows the flipped normal, and an
+    // eye in a vertex's tangent plane leaves that vertex unshifted.
+    PondSimulation pond = Load(MakeGrid(5, 5, 0.5f, [](float, float) { return 0.0f; }), 0);
+    pond.AddWave(Identity(), 0.3f, 0.2f, 0, 0.4f, 1.0f, 1.7f, 0.0f, 0xFFFFFFFF, 10.0f);
+    pond.UpdateWaves(900);
+    pond.UpdateSurface();
+    PondView view;
+    view.width = 100;
+    view.height = 100;
+    view.world = Identity();
+    view.worldViewProjection = Identity();
+    view.worldViewProjection._41 = -1.0f;
+    view.worldViewProjection._42 = -1.0f;
+    const float scale = 0.05f;
+    for (const D3DXVECTOR3 eye : {D3DXVECTOR3(1, 1, 40), D3DXVECTOR3(-3, 2, -40)}) {
+        view.eye = eye;
+        pond.UpdateReflection(view, scale, scale);
+        int tilted = 0;
+        for (const WaterVertex& v : pond.Vertices()) {
+            // normalize((V . n) n) with V the unit vector to the eye.
+            const double toEye[3] = {eye.x - v.x, eye.y - v.y, eye.z - v.z};
+            const double vn = toEye[0] * v.nx + toEye[1] * v.ny + toEye[2] * v.nz;
+            const double n = std::sqrt(double(v.nx) * v.nx + double(v.ny) * v.ny + double(v.nz) * v.nz);
+            const double sign = vn > 0 ? 1.0 : -1.0;
+            const double u = std::clamp(0.5 * v.x + sign * v.nx / n * scale, 0.0, 1.0);
+            const double w = std::clamp(1.0 - 0.5 * (2.0 - v.y) + sign * v.ny / n * scale, 0.0, 1.0);
+            EXPECT_NEAR(v.tu2, u, 1e-6);
+            EXPECT_NEAR(v.tv2, w, 1e-6);
+            tilted += std::fabs(v.nx) > 0.05f;
+        }
+        EXPECT_GT(tilted, 5);
+    }
+    // An eye in the plane of a flat vertex: no shift at all.
+    PondSimulation flat = Load(MakeGrid(3, 3, 1.0f, [](float, float) { return 0.0f; }));
+    view.eye = D3DXVECTOR3(50, 1, 0);
+    flat.UpdateReflection(view, 0.3f, 0.3f);
+    EXPECT_FLOAT_EQ(flat.Vertices()[4].tu2, 0.5f);
+    EXPECT_FLOAT_EQ(flat.Vertices()[4].tv2, 0.5f);
 }
 
 TEST(PondBuffer, WriteFillsTheFieldsOfOneOrTwoCoordinateSets) {

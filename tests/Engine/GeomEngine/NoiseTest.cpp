@@ -52,6 +52,26 @@ TEST(PerlinNoise, MatchesAnIndependentlyComputedReference) {
     EXPECT_NEAR(t.gradients[0][0], 0.7614807331237603, 1e-12);
 }
 
+TEST(PerlinNoise, LocatedCellsGiveNoiseBitForBit) {
+    // Negative, cell-crossing, huge (past an exact integer conversion) and
+    // non-finite coordinates, in every argument position.
+    const double coordinates[] = {0.0,   -0.0,    0.999999, -1e-12, -4095.5, -5000.25, 255.75,
+                                  256.0, 1e12,    -3e19,    7e30,   0.3183, NAN,      -INFINITY};
+    for (double x : coordinates) {
+        for (double y : coordinates) {
+            for (double z : {0.61, -17.3, 1e20, double(NAN)}) {
+                NoiseCell cx, cy, cz;
+                const bool finite =
+                    LocateNoiseCell(x, cx) & LocateNoiseCell(y, cy) & LocateNoiseCell(z, cz);
+                const float located = finite ? NoiseAt(cx, cy, cz) : 0.0f;
+                const float direct = Noise(x, y, z);
+                EXPECT_EQ(std::memcmp(&located, &direct, sizeof direct), 0)
+                    << x << " " << y << " " << z;
+            }
+        }
+    }
+}
+
 TEST(PerlinNoise, TablesStartFromTheGeneratorReseededWithOne) {
     // A fresh build, so the reseed is exercised whichever test ran first.
     crt::srand(777);
@@ -166,6 +186,16 @@ TEST(NoiseModifier, DisplacesFromRestPositionsAndLeavesTheRestOfEachVertex) {
             std::memcmp(once[m].data(), target.meshes[m].data(), once[m].size() * sizeof(Vertex)),
             0);
     }
+
+    // A new scale samples the noise at the newly scaled rest positions.
+    auto rescaled = settings;
+    rescaled.scale = 1.9f;
+    modifier.Configure(rescaled);
+    modifier.Apply(target, 2.5f);
+    const auto& r = modifier.Records(0)[1];
+    const float t = 2.5f * rescaled.frequency + r.phase;
+    EXPECT_EQ(target.meshes[0][1].position[1],
+              r.y + rescaled.amplitude[1] * Noise(r.x * rescaled.scale, r.z * rescaled.scale, t));
 }
 
 TEST(NoiseModifier, ZeroAmplitudesKeepTheRestPositions) {

@@ -265,6 +265,19 @@ TEST_F(SceneCullingTest, DrawingNeverUpdatesTheHierarchy) {
     front.RemoveModifier(&counter);
 }
 
+TEST_F(SceneCullingTest, AnObjectThatMovesIsCulledWhereItNowStands) {
+    GeomObject& mover = Add("Mover", 0, 0, 30);
+    scene->UpdateHierarchy();
+    EXPECT_EQ(Drawn(), Names{"Mover"});
+    mover.SetLocal(Translation(-3000, 0, 30));
+    scene->UpdateHierarchy();
+    EXPECT_EQ(Drawn(), Names{});
+    EXPECT_EQ(Drawn(), Names{});
+    mover.SetLocal(Translation(0, 0, 30));
+    scene->UpdateHierarchy();
+    EXPECT_EQ(Drawn(), Names{"Mover"});
+}
+
 TEST(BoundingSphereTest, EnclosesTheVerticesUnderRotationScaleAndShear) {
     const MeshRecord cube = Cube(3.0f, "");
     const BoundingSphere local = BoundingSphereOf(cube.vertices.data(), 8, 32);
