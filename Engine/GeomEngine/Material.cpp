@@ -70,8 +70,9 @@ void Material::ReadSlots(const MaterialRecord& record, MaterialContext& context)
             break;
         }
     }
-    // Every image of the material is final now (alpha, merges, chains): it
-    // goes to the device, which then need not keep a copy of it.
+}
+
+void Material::Preload() {
     for (TexMap* map :
          std::initializer_list<TexMap*>{&m_DiffuseMap, &m_AlphaMap, &m_LightMap, &m_EnvironmentMap,
                                         &m_DiffuseAlphaMap, &m_EnvironmentAlphaMap})

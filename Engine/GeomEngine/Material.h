@@ -52,6 +52,8 @@ public:
     bool HasEffect() const override { return m_pEffect != nullptr; }
     bool IsTransparent() const override;
     bool IsColorKeyed() const override;
+    // Every image of every map, the cube of the environment map included.
+    void Preload() override;
 
     // Starts frame animation of the maps of a slot kind (1, 3, 4, 5, 6, 7);
     // other kinds do nothing.

@@ -20,4 +20,7 @@ public:
     virtual bool IsTransparent() const = 0;
     // Bit 0 of the flags of the diffuse-alpha map.
     virtual bool IsColorKeyed() const = 0;
+    // Hands the material's finished images to the device (the scene does,
+    // once it has built the material).
+    virtual void Preload() {}
 };

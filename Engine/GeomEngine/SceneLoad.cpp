@@ -79,13 +79,16 @@ MeshMaterial* Scene::MaterialFor(const std::string& name) {
         return nullptr;
     }
     std::optional<MaterialRecord> record = ReadMaterialRecord(*m_loadingFile, name, g_Log);
-    std::unique_ptr<MeshMaterial> material =
-        record ? m_materialBuilder(*record, *this) : nullptr;
+    std::unique_ptr<MeshMaterial> material = record ? m_materialBuilder(*record, *this) : nullptr;
     if (material == nullptr) {
         // Every other mesh that names it goes without, unlogged.
         m_unbuildableMaterials.insert(name);
         return nullptr;
     }
+    // Its images are final (alpha, merges, chains, cube faces): the device
+    // takes them now and need not keep copies of its own while the rest of
+    // the scene loads.
+    material->Preload();
     MeshMaterial* result = material.get();
     AddMaterial(name, std::move(material));
     return result;

@@ -4,6 +4,7 @@
 
 #include "Engine/GeomEngine/MeshMaterial.h"
 
+#include <functional>
 #include <vector>
 
 class FakeMaterial : public MeshMaterial {
@@ -20,8 +21,15 @@ public:
     bool HasEffect() const override { return m_built; }
     bool IsTransparent() const override { return m_transparent; }
     bool IsColorKeyed() const override { return false; }
+    void Preload() override {
+        ++preloads;
+        if (onPreload)
+            onPreload();
+    }
 
     std::vector<UINT> applied;
+    int preloads = 0;
+    std::function<void()> onPreload;
 
 private:
     UINT m_passes;

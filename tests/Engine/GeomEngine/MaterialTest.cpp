@@ -267,10 +267,10 @@ TEST(MaterialCubeMaps, MaterialsSharingTheSecondImageShareTheCube) {
     EXPECT_EQ(TextureAfterApply(context, *first, 0), first->Environment().CubeTexture());
 }
 
-// A finished material hands every image to the device (so a managed texture
-// need not keep its copy), and only after the last change to it: the alpha
-// merge, the chains and the cube faces all come first.
-TEST(MaterialPreload, EveryImageGoesToTheDeviceAfterItsLastChange) {
+// Preloading a built material hands every image to the device (so a managed
+// texture need not keep its copy): the merged pair, the light map, the cube
+// faces and the cube itself, and nothing is locked or copied from afterwards.
+TEST(MaterialPreload, EveryImageAndTheCubeGoToTheDevice) {
     MaterialTestContext context;
     context.addImage("colours", 8, 8, 0, 0, 255);
     context.addImage("mask", 8, 8, 200, 200, 200);
@@ -287,6 +287,7 @@ TEST(MaterialPreload, EveryImageGoesToTheDeviceAfterItsLastChange) {
     Material material(record, context);
     ASSERT_TRUE(material.HasDiffuseAlpha());
     ASSERT_NE(material.Environment().CubeTexture(), nullptr);
+    material.Preload();
 
     const std::vector<std::string>& calls = context.device().calls();
     std::vector<std::string> made;

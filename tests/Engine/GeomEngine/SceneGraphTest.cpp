@@ -108,6 +108,33 @@ protected:
     std::unique_ptr<Scene> scene;
 };
 
+// Each material the scene builds hands its images to the device once, as
+// soon as it is built (its images are final then), while the rest loads.
+TEST_F(SceneGraphTest, EachMaterialIsPreloadedOnceWhenBuilt) {
+    writer.Add(
+        Object("A", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 4, 2, "Stone", 1)}));
+    writer.Add(Object("B", "A", Translation(0, 0, 0), {MakeMesh(0x112, 5, 2, "Glass", 2)}));
+    writer.Add(Object("C", "A", Translation(0, 0, 0), {MakeMesh(0x112, 6, 2, "Stone", 3)}));
+    auto file = std::make_unique<SceneFile>();
+    ASSERT_TRUE(file->Open(std::make_unique<MemorySceneSource>(writer.Build())));
+    scene = std::make_unique<Scene>(&device);
+    std::vector<FakeMaterial*> built;
+    std::vector<size_t> builtAtPreload;
+    scene->SetMaterialBuilder([&](const MaterialRecord&, Scene&) {
+        auto material = std::make_unique<FakeMaterial>();
+        material->onPreload = [&] { builtAtPreload.push_back(built.size()); };
+        built.push_back(material.get());
+        return std::unique_ptr<MeshMaterial>(std::move(material));
+    });
+    ASSERT_TRUE(scene->Load(std::move(file)));
+    ASSERT_EQ(built.size(), 2u); // Stone once, though two objects use it, and Glass
+    for (const FakeMaterial* material : built) {
+        EXPECT_EQ(material->preloads, 1);
+    }
+    // Each before the next material was built.
+    EXPECT_EQ(builtAtPreload, (std::vector<size_t>{1, 2}));
+}
+
 TEST_F(SceneGraphTest, LoadingFillsTheRenderListsByFormatThenObject) {
     writer.Add(Object("B", "Scene Root", Translation(0, 0, 0),
                       {MakeMesh(0x212, 4, 2, "Stone", 1), MakeMesh(0x112, 5, 2, "Stone", 2)}));
@@ -294,7 +321,8 @@ private:
 // A material entered under a name already taken (as the wheel's clones are)
 // must not take away the one meshes still draw with.
 TEST_F(SceneGraphTest, AMaterialReplacedUnderItsNameLivesOnWithTheScene) {
-    writer.Add(Object("A", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
+    writer.Add(
+        Object("A", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Stone", 1)}));
     Load();
     bool firstGone = false, secondGone = false;
     auto first = std::make_unique<WatchedMaterial>(firstGone);
@@ -320,7 +348,8 @@ TEST_F(SceneGraphTest, ADamagedMaterialIsReportedOnceForAllItsMeshes) {
     writer.Add("Broken", "M", EncodeMaterial(damaged));
     writer.Add(Object("A", "Scene Root", Translation(0, 0, 0),
                       {MakeMesh(0x112, 3, 1, "Broken", 1), MakeMesh(0x112, 3, 1, "Broken", 2)}));
-    writer.Add(Object("B", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Broken", 3)}));
+    writer.Add(
+        Object("B", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 3, 1, "Broken", 3)}));
     const size_t before = g_Log.GetText().size();
     Load();
     const std::string logged = g_Log.GetText().substr(before);
