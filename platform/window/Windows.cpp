@@ -94,25 +94,27 @@ SDL_Window* CreateHostWindow(const char* title, DWORD style, DWORD exStyle, int 
     // made for the window later is chosen with the same attributes.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    if (fullScreen && !X11Driver()) {
-        // Other hosts (a Wayland compositor) are asked through SDL.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    } else if (fullScreen) {
-        // Created unmapped, so the full-screen state is in place when the
-        // window manager first sees it.
+    // On X11 the window manager is asked before the window is first mapped;
+    // other hosts (a Wayland compositor) are asked through SDL.
+    const bool byWindowManager = fullScreen && X11Driver();
+    if (byWindowManager) {
         flags |= SDL_WINDOW_HIDDEN;
         px = screen.x, py = screen.y, width = screen.w, height = screen.h;
+    } else if (fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     SDL_Window* window =
         SDL_CreateWindow(title != nullptr ? title : "", px, py, width, height, flags);
     if (window == nullptr || !fullScreen) {
         return window;
     }
-    MarkFullScreen(window);
-    if (visible) {
-        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) {
+    if (byWindowManager) {
+        MarkFullScreen(window);
+        if (visible) {
             SDL_ShowWindow(window);
         }
+    }
+    if (visible) {
         // A full-screen show started by an idle daemon gets no focus from many
         // window managers; it takes the keyboard itself so a key ends it.
         SDL_RaiseWindow(window);
@@ -417,7 +419,6 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     if (record->foreign) {
         return TRUE;
     }
-    const bool fullScreen = record->fullScreen;
     if ((uFlags & SWP_NOZORDER) == 0) {
         if (hWndInsertAfter == HWND_TOPMOST) {
             SDL_SetWindowAlwaysOnTop(record->sdl, SDL_TRUE);
@@ -428,11 +429,11 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         }
     }
     // A desktop full-screen window keeps the screen's place and size.
-    if ((uFlags & SWP_NOMOVE) == 0 && !fullScreen) {
+    if ((uFlags & SWP_NOMOVE) == 0 && !record->fullScreen) {
         SDL_SetWindowPosition(record->sdl, X, Y);
     }
     bool resized = false;
-    if ((uFlags & SWP_NOSIZE) == 0 && !fullScreen && cx > 0 && cy > 0) {
+    if ((uFlags & SWP_NOSIZE) == 0 && !record->fullScreen && cx > 0 && cy > 0) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(record->sdl, &width, &height);
