@@ -20,6 +20,7 @@ constexpr uint64_t kDefaultMemory = 256 * kMiB;
 // GLX_MESA_query_renderer and GL_NVX_gpu_memory_info constants.
 constexpr int kGlxRendererVendorId = 0x8183;
 constexpr int kGlxRendererDeviceId = 0x8184;
+constexpr int kGlxRendererAccelerated = 0x8186;
 constexpr int kGlxRendererVideoMemory = 0x8187;
 constexpr GLenum kNvxTotalAvailableMemory = 0x9048;
 
@@ -42,7 +43,24 @@ uint32_t VendorIdFromName(const std::string& vendor) {
     return 0;
 }
 
+using QueryInteger = int (*)(int, unsigned int*);
+
+QueryInteger RendererQuery() {
+    return reinterpret_cast<QueryInteger>(
+        SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+}
+
 } // namespace
+
+bool CurrentRendererIsAccelerated() {
+    unsigned int value = 1;
+    if (QueryInteger query = RendererQuery()) {
+        if (!query(kGlxRendererAccelerated, &value)) {
+            value = 1;
+        }
+    }
+    return value != 0;
+}
 
 void ReadCurrentRenderer(AdapterInfo& info) {
     info.renderer = String(GL_RENDERER);
@@ -50,9 +68,7 @@ void ReadCurrentRenderer(AdapterInfo& info) {
     info.version = String(GL_VERSION);
     info.vendorId = VendorIdFromName(info.vendor);
 
-    using QueryInteger = int (*)(int, unsigned int*);
-    auto query =
-        reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    QueryInteger query = RendererQuery();
     uint64_t memory = 0;
     if (query) {
         unsigned int value = 0;

@@ -27,4 +27,8 @@ const AdapterInfo& QueryAdapterInfo();
 // the device once its own context exists.
 void ReadCurrentRenderer(AdapterInfo& info);
 
+// Whether the current context draws on a graphics card; drivers that cannot
+// tell are taken to.
+bool CurrentRendererIsAccelerated();
+
 } // namespace d3d8gl

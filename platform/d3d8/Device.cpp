@@ -91,6 +91,11 @@ Device::Device(Direct3D8* d3d, SDL_Window* window, SDL_GLContext context, HWND f
     m_uniformRing = std::make_unique<StreamingBuffer>(size_t(1) << 20, m_uniformAlignment);
     m_presenter = std::make_unique<Presenter>();
     m_streaming = std::make_unique<StreamingBuffer>();
+    // A software rasterizer holds the draws it has not drawn yet in our
+    // memory: one batch may wait while another is drawn.
+    if (!CurrentRendererIsAccelerated() && !std::getenv("VELMORA_UNBOUNDED_FLUSHES")) {
+        m_flushes.bound(1);
+    }
     if (!std::getenv("VELMORA_NO_PROGRAM_CACHE")) {
         const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -128,6 +133,7 @@ Device::~Device() {
     m_uniformRing.reset();
     m_gl.deleteVertexArrays();
     m_samplers.clear();
+    m_flushes.forget();
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
     m_d3d->Release();
@@ -195,6 +201,8 @@ Device::Stats Device::stats() const {
     Stats stats = m_stats;
     stats.samplerObjects = m_samplers.size();
     stats.vertexArrays = m_gl.vertexArrayCount();
+    stats.flushesBounded = m_flushes.bounded();
+    stats.batchesQueued = m_flushes.pending();
     return stats;
 }
 

@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "Buffers.h"
 #include "FixedFunctionKeys.h"
+#include "FlushThrottle.h"
 #include "FramebufferCache.h"
 #include "GlApi.h"
 #include "GlStateCache.h"
@@ -53,6 +54,8 @@ public:
         uint64_t uniformUploads = 0; // uniform block slices written
         size_t samplerObjects = 0;   // distinct sampler objects made
         size_t vertexArrays = 0;     // vertex array objects, one per vertex format
+        bool flushesBounded = false; // batches wait for the renderer (software)
+        size_t batchesQueued = 0;    // flushed batches not yet waited for
     };
     Stats stats() const;
     // What Present shows in the window now: the back buffer scaled to the
@@ -217,6 +220,7 @@ private:
     GLuint m_boundSamplers[D3D_MAX_TEXTURE_STAGES] = {};
     Stats m_stats;
     unsigned m_drawsSinceFlush = 0;
+    FlushThrottle m_flushes;
 };
 
 } // namespace d3d8gl

@@ -339,11 +339,12 @@ HRESULT Device::drawArrays(D3DPRIMITIVETYPE type, UINT start, UINT count) {
 
 void Device::afterDraw() {
     // A software rasterizer bins every draw until the frame is flushed; a
-    // flush now and then bounds that memory and lets its threads start on
-    // the binned work while the next draws are prepared.
+    // flush now and then lets its threads start on the binned work while the
+    // next draws are prepared, and the throttle keeps the bins of batches not
+    // yet drawn from piling up.
     constexpr unsigned kDrawsPerFlush = 64;
     if (++m_drawsSinceFlush >= kDrawsPerFlush) {
-        glFlush();
+        m_flushes.flush();
         m_drawsSinceFlush = 0;
     }
 }

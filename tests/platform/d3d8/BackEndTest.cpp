@@ -5,6 +5,7 @@
 // device in the on-disk cache.
 #include "DeviceFixture.h"
 
+#include "platform/d3d8/AdapterInfo.h"
 #include "platform/d3d8/Device.h"
 #include "platform/d3d8/ProgramBinaryCache.h"
 #include "platform/d3d8/TextureBase.h"
@@ -141,6 +142,24 @@ TEST_F(BackEndTest, VertexFormatsKeepTheirArraysAcrossPresent) {
     EXPECT_EQ(Gl(m_device)->stats().vertexArrays, base + 2);
     m_device->SetTexture(0, nullptr);
     texture->Release();
+}
+
+TEST_F(BackEndTest, ASoftwareRendererIsHandedOneBatchAheadAtMost) {
+    const std::string& renderer = d3d8gl::QueryAdapterInfo().renderer;
+    if (renderer.find("llvmpipe") == std::string::npos &&
+        renderer.find("softpipe") == std::string::npos) {
+        GTEST_SKIP() << "not a software renderer: " << renderer;
+    }
+    ASSERT_TRUE(Gl(m_device)->stats().flushesBounded);
+    setColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE);
+    // Hundreds of draws make several batches; each flush waits for the one
+    // before, and the picture is the last draw's.
+    for (int i = 0; i < 300; ++i) {
+        drawFullQuad(i % 2 ? 0xFF00FF00 : 0xFF0000FF);
+        ASSERT_LE(Gl(m_device)->stats().batchesQueued, 1u) << "draw " << i;
+    }
+    EXPECT_EQ(Gl(m_device)->stats().batchesQueued, 1u);
+    EXPECT_COLOR(pixel(8, 8), 0, 255, 0, 0);
 }
 
 TEST_F(BackEndTest, ManagedTexturesReadTheirTexelsBackOnALaterLock) {
