@@ -12,7 +12,10 @@ namespace d3d8gl {
 
 class StreamingBuffer {
 public:
-    explicit StreamingBuffer(size_t capacity = 4u << 20, size_t alignment = 16);
+    // The show passes about 20 KB of vertices a frame from its own memory,
+    // so the default ring is refilled every dozen frames or so; a software
+    // renderer keeps the ring in this process's memory.
+    explicit StreamingBuffer(size_t capacity = 256u << 10, size_t alignment = 16);
     ~StreamingBuffer();
     StreamingBuffer(const StreamingBuffer&) = delete;
     StreamingBuffer& operator=(const StreamingBuffer&) = delete;
