@@ -3,14 +3,23 @@
 #include "Device.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace d3d8gl {
 
-BufferStorage::BufferStorage(Device& device, UINT size) : m_device(device), m_bytes(size, 0) {
+BufferStorage::BufferStorage(Device& device, UINT size)
+    : BufferStorage(device, size, device.bufferMode()) {}
+
+BufferStorage::BufferStorage(Device& device, UINT size, Mode mode)
+    : m_device(device), m_size(size) {
     if (size == 0) {
         return;
     }
     m_device.makeCurrent();
+    if (mode == Mode::Mapped && createMapped()) {
+        return;
+    }
+    m_bytes.assign(size, 0);
     ClearGlErrors();
     glCreateBuffers(1, &m_name);
     glNamedBufferData(m_name, GLsizeiptr(size), m_bytes.data(), GL_DYNAMIC_DRAW);
@@ -20,8 +29,32 @@ BufferStorage::BufferStorage(Device& device, UINT size) : m_device(device), m_by
     }
 }
 
+bool BufferStorage::createMapped() {
+    constexpr GLbitfield kAccess =
+        GL_MAP_READ_BIT | GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    ClearGlErrors();
+    glCreateBuffers(1, &m_name);
+    glNamedBufferStorage(m_name, GLsizeiptr(m_size), nullptr, kAccess);
+    if (glGetError() == GL_NO_ERROR) {
+        m_mapped =
+            static_cast<uint8_t*>(glMapNamedBufferRange(m_name, 0, GLsizeiptr(m_size), kAccess));
+    }
+    if (m_mapped == nullptr) {
+        m_device.deleteGlBuffer(m_name);
+        m_name = 0;
+        ClearGlErrors();
+        return false;
+    }
+    std::memset(m_mapped, 0, m_size);
+    return true;
+}
+
 BufferStorage::~BufferStorage() {
     if (m_name) {
+        if (m_mapped) {
+            m_device.makeCurrent();
+            glUnmapNamedBuffer(m_name);
+        }
         m_device.deleteGlBuffer(m_name);
     }
 }
@@ -36,6 +69,11 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
     if (offset > this->size() || size > this->size() - offset) {
         return D3DERR_INVALIDCALL;
     }
+    ++m_locks;
+    if (m_mapped) {
+        *data = m_mapped + offset;
+        return D3D_OK;
+    }
     if (!(flags & D3DLOCK_READONLY) && size > 0) {
         if (m_dirtyEnd == m_dirtyBegin) {
             m_dirtyBegin = offset;
@@ -45,7 +83,6 @@ HRESULT BufferStorage::lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
             m_dirtyEnd = std::max(m_dirtyEnd, offset + size);
         }
     }
-    ++m_locks;
     *data = m_bytes.data() + offset;
     return D3D_OK;
 }

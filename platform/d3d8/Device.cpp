@@ -91,10 +91,13 @@ Device::Device(Direct3D8* d3d, SDL_Window* window, SDL_GLContext context, HWND f
     m_uniformRing = std::make_unique<StreamingBuffer>(size_t(1) << 20, m_uniformAlignment);
     m_presenter = std::make_unique<Presenter>();
     m_streaming = std::make_unique<StreamingBuffer>();
-    // A software rasterizer holds the draws it has not drawn yet in our
-    // memory: one batch may wait while another is drawn.
-    if (!CurrentRendererIsAccelerated() && !std::getenv("VELMORA_UNBOUNDED_FLUSHES")) {
-        m_flushes.bound(1);
+    if (!CurrentRendererIsAccelerated()) {
+        // A software rasterizer holds the draws it has not drawn yet in our
+        // memory: one batch may wait while another is drawn.
+        if (!std::getenv("VELMORA_UNBOUNDED_FLUSHES")) {
+            m_flushes.bound(1);
+        }
+        m_bufferMode = BufferStorage::Mode::Mapped;
     }
     if (!std::getenv("VELMORA_NO_PROGRAM_CACHE")) {
         const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));

@@ -49,6 +49,10 @@ public:
     // Number of distinct fixed-function programs built so far.
     size_t programCount() const { return m_programs.size(); }
     const ProgramCache& programs() const { return m_programs; }
+    // How vertex and index buffers keep their bytes: a software renderer
+    // reads them during the draw call, so locks may write into its memory.
+    BufferStorage::Mode bufferMode() const { return m_bufferMode; }
+    void setBufferMode(BufferStorage::Mode mode) { m_bufferMode = mode; } // for tests
     // Counts of the work the device hands to OpenGL, for tests and benchmarks.
     struct Stats {
         uint64_t uniformUploads = 0; // uniform block slices written
@@ -221,6 +225,7 @@ private:
     Stats m_stats;
     unsigned m_drawsSinceFlush = 0;
     FlushThrottle m_flushes;
+    BufferStorage::Mode m_bufferMode = BufferStorage::Mode::CpuCopy;
 };
 
 } // namespace d3d8gl

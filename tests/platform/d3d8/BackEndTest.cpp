@@ -270,3 +270,71 @@ TEST_F(BackEndTest, LinkedProgramsComeBackFromTheDiskCache) {
     saved.empty() ? unsetenv("XDG_CACHE_HOME") : setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     std::filesystem::remove_all(dir);
 }
+
+// Both ways a buffer keeps its bytes: each draw reads the bytes written
+// before it, nested and read-only locks behave alike, and a failed lock
+// changes nothing.
+class BufferModeTest : public DeviceTest,
+                       public ::testing::WithParamInterface<d3d8gl::BufferStorage::Mode> {};
+
+TEST_P(BufferModeTest, EachDrawReadsTheBytesWrittenBeforeIt) {
+    Gl(m_device)->setBufferMode(GetParam());
+    struct Vertex {
+        float x, y, z, rhw;
+        D3DCOLOR color;
+    };
+    const auto quad = [](float left, D3DCOLOR color, Vertex* out) {
+        const float l = left - 0.5f, r = left + 15.5f;
+        const Vertex corners[4] = {{l, -0.5f, 0.5f, 1, color},
+                                   {r, -0.5f, 0.5f, 1, color},
+                                   {l, 15.5f, 0.5f, 1, color},
+                                   {r, 15.5f, 0.5f, 1, color}};
+        std::memcpy(out, corners, sizeof corners);
+    };
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(m_device->CreateVertexBuffer(4 * sizeof(Vertex), 0, D3DFVF_XYZRHW | D3DFVF_DIFFUSE,
+                                           D3DPOOL_MANAGED, &vb),
+              D3D_OK);
+    EXPECT_EQ(static_cast<d3d8gl::VertexBuffer*>(vb)->storage().mode(), GetParam());
+    setColorOp(0, D3DTOP_SELECTARG1, D3DTA_DIFFUSE);
+    m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    m_device->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    m_device->SetStreamSource(0, vb, sizeof(Vertex));
+
+    BYTE* data = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &data, 0), D3D_OK);
+    quad(0, 0xFFFF00FF, reinterpret_cast<Vertex*>(data));
+    ASSERT_EQ(vb->Unlock(), D3D_OK);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+
+    // Rewritten under nested locks for the next draw; the first draw keeps
+    // what it was given.
+    BYTE* outer = nullptr;
+    ASSERT_EQ(vb->Lock(0, 0, &outer, 0), D3D_OK);
+    ASSERT_EQ(vb->Lock(0, 2 * sizeof(Vertex), &data, 0), D3D_OK);
+    quad(16, 0xFF00FF00, reinterpret_cast<Vertex*>(outer));
+    ASSERT_EQ(vb->Unlock(), D3D_OK);
+    EXPECT_EQ(vb->Lock(0, 5 * sizeof(Vertex), &data, 0), D3DERR_INVALIDCALL);
+    ASSERT_EQ(vb->Unlock(), D3D_OK);
+    EXPECT_EQ(vb->Unlock(), D3DERR_INVALIDCALL);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+
+    ASSERT_EQ(vb->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    EXPECT_EQ(reinterpret_cast<const Vertex*>(data)[3].color, 0xFF00FF00u);
+    ASSERT_EQ(vb->Unlock(), D3D_OK);
+    const host::Image image = readBack();
+    EXPECT_COLOR(pixelOf(image, 8, 8), 255, 0, 255, 0);
+    EXPECT_COLOR(pixelOf(image, 24, 8), 0, 255, 0, 0);
+    EXPECT_COLOR(pixelOf(image, 40, 8), 0, 0, 0, 0);
+    m_device->SetStreamSource(0, nullptr, 0);
+    vb->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, BufferModeTest,
+                         ::testing::Values(d3d8gl::BufferStorage::Mode::CpuCopy,
+                                           d3d8gl::BufferStorage::Mode::Mapped),
+                         [](const auto& mode) {
+                             return mode.param == d3d8gl::BufferStorage::Mode::Mapped
+                                        ? std::string("Mapped")
+                                        : std::string("CpuCopy");
+                         });
