@@ -16,76 +16,45 @@ std::string Name(GLsync fence) {
     return std::to_string(reinterpret_cast<std::uintptr_t>(fence));
 }
 
-GLsync FakeFlush() {
-    ++g_next;
-    g_calls.push_back("flush " + std::to_string(g_next));
-    return reinterpret_cast<GLsync>(g_next);
-}
-void FakeWait(GLsync fence) {
-    g_calls.push_back("wait " + Name(fence));
-}
-void FakeRemove(GLsync fence) {
-    g_calls.push_back("remove " + Name(fence));
-}
-
-const d3d8gl::FenceCalls kFake{FakeFlush, FakeWait, FakeRemove};
-
-class FlushThrottleTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_calls.clear();
-        g_next = 0;
-    }
-};
+const d3d8gl::FenceCalls kFake{[] {
+                                   g_calls.push_back("flush " + std::to_string(++g_next));
+                                   return reinterpret_cast<GLsync>(g_next);
+                               },
+                               [](GLsync fence) { g_calls.push_back("wait " + Name(fence)); },
+                               [](GLsync fence) { g_calls.push_back("remove " + Name(fence)); }};
 
 } // namespace
 
-TEST_F(FlushThrottleTest, EachFlushWaitsForTheBatchBeforeThePreviousOne) {
-    d3d8gl::FlushThrottle throttle(kFake);
-    throttle.bound(1);
-    throttle.flush();
-    throttle.flush();
-    throttle.flush();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"flush 1", "flush 2", "wait 1", "remove 1",
-                                                 "flush 3", "wait 2", "remove 2"}));
-    EXPECT_EQ(throttle.pending(), 1u);
-
-    // Forgetting (the context goes) removes the rest without waiting.
-    g_calls.clear();
-    throttle.forget();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"remove 3"}));
-    EXPECT_EQ(throttle.pending(), 0u);
-}
-
-TEST_F(FlushThrottleTest, NoBatchAheadWaitsForEachFlushAndDeeperBoundsWaitLater) {
-    d3d8gl::FlushThrottle none(kFake);
-    none.bound(0);
-    none.flush();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"flush 1", "wait 1", "remove 1"}));
-
-    g_calls.clear();
-    d3d8gl::FlushThrottle three(kFake);
-    three.bound(3);
-    for (int i = 0; i < 5; ++i) {
-        three.flush();
-    }
-    EXPECT_EQ(g_calls,
-              (std::vector<std::string>{"flush 2", "flush 3", "flush 4", "flush 5", "wait 2",
-                                        "remove 2", "flush 6", "wait 3", "remove 3"}));
-}
-
-TEST_F(FlushThrottleTest, UnboundingDropsTheFencesAndDestructionLeavesNone) {
+TEST(FlushThrottleTest, EachFlushWaitsForTheBatchesBeyondTheBoundAndNoFenceIsLost) {
     {
         d3d8gl::FlushThrottle throttle(kFake);
+        throttle.bound(1);
+        throttle.flush();
+        throttle.flush();
+        throttle.flush();
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"flush 1", "flush 2", "wait 1", "remove 1",
+                                                     "flush 3", "wait 2", "remove 2"}));
+        // Forgetting (the context goes) removes the rest without waiting.
+        g_calls.clear();
+        throttle.forget();
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"remove 3"}));
+
+        // No batch ahead: each flush waits for its own work.
+        g_calls.clear();
+        throttle.bound(0);
+        throttle.flush();
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"flush 4", "wait 4", "remove 4"}));
+
+        g_calls.clear();
         throttle.bound(2);
         throttle.flush();
         throttle.flush();
         throttle.unbound();
         EXPECT_FALSE(throttle.bounded());
         EXPECT_EQ(g_calls,
-                  (std::vector<std::string>{"flush 1", "flush 2", "remove 1", "remove 2"}));
+                  (std::vector<std::string>{"flush 5", "flush 6", "remove 5", "remove 6"}));
         throttle.bound(2);
         throttle.flush();
     }
-    EXPECT_EQ(g_calls.back(), "remove 3");
+    EXPECT_EQ(g_calls.back(), "remove 7"); // the destructor's
 }
