@@ -111,9 +111,16 @@ if [ -z "$shown" ]; then
   fail "velmora.scr /c showed no dialog"
   kill "$config" 2>/dev/null || true
 else
-  # No window manager runs on Xvfb: focus the dialog directly.
-  xdotool windowfocus --sync "$shown" key Escape 2>/dev/null || true
-  for _ in $(seq 1 20); do kill -0 "$config" 2>/dev/null || break; sleep 0.5; done
+  # No window manager runs on Xvfb: focus the dialog directly. The window can
+  # be found before the dialog takes keys, so the Escape is sent again every
+  # two seconds until the program ends.
+  for i in $(seq 0 19); do
+    kill -0 "$config" 2>/dev/null || break
+    if [ $((i % 4)) -eq 0 ]; then
+      xdotool windowfocus --sync "$shown" key Escape 2>/dev/null || true
+    fi
+    sleep 0.5
+  done
   if kill -0 "$config" 2>/dev/null; then
     fail "velmora.scr /c did not close"
     kill "$config" 2>/dev/null || true
