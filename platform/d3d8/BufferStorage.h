@@ -30,7 +30,7 @@ public:
     bool valid() const { return m_name != 0; }
     GLuint glName() const { return m_name; }
     UINT size() const { return m_size; }
-    // Mapped unless the mapping failed, whatever was asked.
+    // Mapped only when mapping was asked for and succeeded.
     Mode mode() const { return m_mapped ? Mode::Mapped : Mode::CpuCopy; }
 
     // Direct3D 8 semantics: offset and size 0 lock everything, locks nest,

@@ -90,7 +90,10 @@ Device::Device(Direct3D8* d3d, SDL_Window* window, SDL_GLContext context, HWND f
     m_uniformAlignment = size_t(std::max(alignment, 16));
     m_uniformRing = std::make_unique<StreamingBuffer>(size_t(1) << 20, m_uniformAlignment);
     m_presenter = std::make_unique<Presenter>();
-    m_streaming = std::make_unique<StreamingBuffer>();
+    // The show passes about 20 KB of vertices a frame from its own memory, so
+    // this ring is refilled every dozen frames or so; a software renderer
+    // keeps it in this process's memory.
+    m_streaming = std::make_unique<StreamingBuffer>(size_t(256) << 10, 16);
     if (!CurrentRendererIsAccelerated()) {
         // A software rasterizer holds the draws it has not drawn yet in our
         // memory: one batch may wait while another is drawn.

@@ -12,10 +12,7 @@ namespace d3d8gl {
 
 class StreamingBuffer {
 public:
-    // The show passes about 20 KB of vertices a frame from its own memory,
-    // so the default ring is refilled every dozen frames or so; a software
-    // renderer keeps the ring in this process's memory.
-    explicit StreamingBuffer(size_t capacity = 256u << 10, size_t alignment = 16);
+    StreamingBuffer(size_t capacity, size_t alignment);
     ~StreamingBuffer();
     StreamingBuffer(const StreamingBuffer&) = delete;
     StreamingBuffer& operator=(const StreamingBuffer&) = delete;
