@@ -39,6 +39,9 @@ void GeomObject::Draw(IDirect3DDevice8* device, UINT meshIndex) {
     if (!m_visible || meshIndex >= m_currentMeshes.size()) {
         return;
     }
+    if (HasDeferredModifierWork()) {
+        ApplyDeferredModifierWork();
+    }
     device->SetTransform(D3DTS_WORLD, &World());
     if (m_ambientEnabled) {
         device->SetRenderState(D3DRS_AMBIENT, m_ambient);

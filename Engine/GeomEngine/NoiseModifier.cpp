@@ -94,10 +94,19 @@ void NoiseModifier::Displace(const std::vector<VertexRecord>& records, float tim
     }
 }
 
-void NoiseModifier::Apply(NoiseTarget& target, float clock) {
+void NoiseModifier::Prepare(NoiseTarget& target) {
     if (!m_initialised) {
         Initialise(target);
+        // Building the noise tables reseeds the generator.  They are built
+        // here, after the first modifier's phases as when every displacement
+        // followed its preparation, so that the later modifiers' phases do
+        // not depend on which objects are drawn first.
+        GetNoiseTables();
     }
+}
+
+void NoiseModifier::Apply(NoiseTarget& target, float clock) {
+    Prepare(target);
     const float time = clock * m_settings.frequency;
     const size_t meshCount = std::min(target.MeshCount(), m_records.size());
     for (size_t i = 0; i < meshCount; ++i) {

@@ -48,6 +48,10 @@ public:
     // from a mesh the first time it is seen, phases are drawn from the
     // runtime's generator.
     void Apply(NoiseTarget& target, float clock);
+    // The initialisation Apply would do first, alone: it draws the phases,
+    // so doing it at a fixed point keeps the generator's sequence whenever
+    // the displacement itself happens.
+    void Prepare(NoiseTarget& target);
 
     bool IsInitialised() const { return m_initialised; }
 

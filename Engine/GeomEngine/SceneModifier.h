@@ -10,6 +10,9 @@ class SceneModifier {
 public:
     virtual ~SceneModifier() = default;
     virtual void Apply(SceneObject& object) = 0;
+    // Work Apply left for the object's next draw (see
+    // SceneObject::DeferModifierWork); nothing by default.
+    virtual void ApplyDeferred(SceneObject& /*object*/) {}
     // How far Apply can move a vertex from where the file put it, in the
     // object's own units.  Unbounded unless a modifier knows better, which
     // keeps its object from ever being culled.

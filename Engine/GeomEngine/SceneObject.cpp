@@ -52,3 +52,10 @@ void SceneObject::UnlinkChild(SceneObject& child) {
 void SceneObject::RemoveModifier(SceneModifier* modifier) {
     std::erase(m_modifiers, modifier);
 }
+
+void SceneObject::ApplyDeferredModifierWork() {
+    m_modifierWorkDeferred = false;
+    for (SceneModifier* modifier : m_modifiers) {
+        modifier->ApplyDeferred(*this);
+    }
+}

@@ -60,6 +60,11 @@ public:
     void AddModifier(SceneModifier* modifier) { m_modifiers.push_back(modifier); }
     void RemoveModifier(SceneModifier* modifier);
     const std::vector<SceneModifier*>& Modifiers() const { return m_modifiers; }
+    // A modifier that leaves work for the object's next draw says so; the
+    // draw then gives every modifier its ApplyDeferred once.
+    void DeferModifierWork() { m_modifierWorkDeferred = true; }
+    bool HasDeferredModifierWork() const { return m_modifierWorkDeferred; }
+    void ApplyDeferredModifierWork();
 
     const D3DMATRIX& Local() const { return m_local; }
     void SetLocal(const D3DMATRIX& local) { m_local = D3DXMATRIX(local); }
@@ -74,6 +79,7 @@ private:
     bool m_hasChildren = false;
     TransformTrack m_track;
     std::vector<SceneModifier*> m_modifiers;
+    bool m_modifierWorkDeferred = false;
     DWORD m_animStart = 0;
     DWORD m_animEnd = 0;
     D3DXMATRIX m_local;

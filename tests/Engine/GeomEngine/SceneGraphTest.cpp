@@ -424,7 +424,9 @@ TEST_F(SceneGraphTest, ModifiersRunAfterTheSubtreeAndObeyTheSwitch) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SceneGraphTest, NoiseModifierDisplacesTheObjectsPooledVertices) {
+// The sway is prepared by the hierarchy update and done by the object's
+// next draw, at the update's clock, once however often it is drawn.
+TEST_F(SceneGraphTest, NoiseModifierDisplacesThePooledVerticesWhenTheObjectIsNextDrawn) {
     writer.Add(
         Object("Bush", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 6, 2, "Stone", 1)}));
     Load();
@@ -438,18 +440,52 @@ TEST_F(SceneGraphTest, NoiseModifierDisplacesTheObjectsPooledVertices) {
     noise.Configure(settings);
     NoiseSceneModifier modifier(noise);
     bush.AddModifier(&modifier);
+
+    const Mesh& mesh = *bush.CurrentMeshes()[0];
+    const auto pooled = [&] {
+        BYTE* data = nullptr;
+        EXPECT_EQ(mesh.VertexBuffer()->Lock(0, 0, &data, 0), D3D_OK);
+        const BYTE* first = data + mesh.BaseVertex() * mesh.VertexSize();
+        std::vector<BYTE> bytes(first, first + mesh.VertexCount() * mesh.VertexSize());
+        mesh.VertexBuffer()->Unlock();
+        return bytes;
+    };
+    const std::vector<BYTE> rest = pooled();
     SceneModifier::SetClock(1.25f);
     scene->UpdateHierarchy();
     ASSERT_TRUE(noise.IsInitialised());
+    EXPECT_EQ(pooled(), rest);
 
-    const Mesh& mesh = *bush.CurrentMeshes()[0];
-    BYTE* data = nullptr;
-    ASSERT_EQ(mesh.VertexBuffer()->Lock(0, 0, &data, 0), D3D_OK);
-    const BYTE* pooled = data + mesh.BaseVertex() * mesh.VertexSize();
+    SceneModifier::SetClock(9.0f);
+    bush.Draw(&device, 0);
+    const std::vector<BYTE> swayed = pooled();
     // Positions moved, the rest of each vertex and the CPU copy did not.
-    EXPECT_NE(0, std::memcmp(pooled, mesh.Vertices().data(), 12));
-    EXPECT_EQ(0, std::memcmp(pooled + 12, mesh.Vertices().data() + 12, mesh.VertexSize() - 12));
-    mesh.VertexBuffer()->Unlock();
+    EXPECT_NE(0, std::memcmp(swayed.data(), mesh.Vertices().data(), 12));
+    EXPECT_EQ(0,
+              std::memcmp(swayed.data() + 12, mesh.Vertices().data() + 12, mesh.VertexSize() - 12));
+    noise.Apply(bush, 1.25f);
+    EXPECT_EQ(pooled(), swayed);
+
+    // Drawn again in the same frame: not displaced again.
+    noise.Apply(bush, 4.0f);
+    const std::vector<BYTE> elsewhere = pooled();
+    bush.Draw(&device, 0);
+    EXPECT_EQ(pooled(), elsewhere);
+
+    // A frame that does not draw the object leaves it; the next draw uses
+    // the latest update's clock.
+    SceneModifier::SetClock(2.5f);
+    scene->UpdateHierarchy();
+    SceneModifier::SetClock(3.0f);
+    scene->UpdateHierarchy();
+    EXPECT_EQ(pooled(), elsewhere);
+    bush.Draw(&device, 0);
+    const std::vector<BYTE> later = pooled();
+    noise.Apply(bush, 3.0f);
+    EXPECT_EQ(pooled(), later);
+    EXPECT_NE(later, swayed);
+
+    bush.RemoveModifier(&modifier);
     SceneModifier::SetClock(0.0f);
 }
 
