@@ -153,6 +153,21 @@ void Scene::AddTexture(const std::string& image, DWORD kind, IDirect3DTexture8* 
 
 void Scene::UpdateHierarchy() {
     UpdateNode(*m_root);
+    UpdateBounds(m_opaque);
+    UpdateBounds(m_transparent);
+}
+
+void Scene::UpdateBounds(std::vector<RenderEntry>& list) {
+    // Once a frame here rather than in each pass that culls.
+    for (RenderEntry& entry : list) {
+        const GeomObject& object = *entry.object;
+        if (entry.mesh < object.CurrentMeshes().size() &&
+            object.CurrentMeshes()[entry.mesh]->HasScenePositions()) {
+            entry.bounds = object.WorldBounds(entry.mesh);
+        } else {
+            entry.bounds = RenderEntry{}.bounds;
+        }
+    }
 }
 
 void Scene::UpdateNode(SceneObject& node) {
@@ -206,9 +221,7 @@ void Scene::CollectEntries(const std::vector<RenderEntry>& list, const ViewFrust
         if (!object.IsVisible() || entry.mesh >= object.CurrentMeshes().size()) {
             continue; // its Draw would do nothing
         }
-        const Mesh& mesh = *object.CurrentMeshes()[entry.mesh];
-        if (frustum != nullptr && mesh.HasScenePositions() &&
-            !frustum->Intersects(object.WorldBounds(entry.mesh))) {
+        if (frustum != nullptr && !frustum->Intersects(entry.bounds)) {
             ++m_lastCounts.culled;
             // An object's own ambient colour stays set after it draws and
             // the next objects draw with it; a culled object leaves it too,

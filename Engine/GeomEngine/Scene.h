@@ -6,6 +6,7 @@
 // far to near, leaving out meshes outside the pass's view.
 #pragma once
 
+#include "Engine/GeomEngine/BoundingSphere.h"
 #include "Engine/GeomEngine/GeomObject.h"
 #include "Engine/GeomEngine/MaterialContext.h"
 #include "Engine/GeomEngine/MeshMaterial.h"
@@ -16,6 +17,7 @@
 #include <d3d8.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <memory>
@@ -41,6 +43,9 @@ public:
         DWORD fvf = 0;
         GeomObject* object = nullptr;
         UINT mesh = 0;
+        // The mesh's world bounds as of the last hierarchy update; unbounded
+        // (never culled) before the first and for meshes without positions.
+        BoundingSphere bounds{{0.0f, 0.0f, 0.0f}, std::numeric_limits<float>::infinity()};
     };
 
     static constexpr const char* kRootName = "SceneRoot";
@@ -103,7 +108,8 @@ public:
     D3DCOLOR AmbientColor() const { return m_ambient; }
     void SetAmbientColor(D3DCOLOR colour) { m_ambient = colour; }
 
-    // Playback, world matrices and modifiers, from the root down.
+    // Playback, world matrices and modifiers, from the root down, then the
+    // render entries' bounds that the frame's passes cull with.
     void UpdateHierarchy();
     // One pass: applies the active camera (as it stands, mirrored or not) and
     // the lights and draws the render lists against the device's view.  With
@@ -133,6 +139,7 @@ public:
 private:
     void StartImageBudget(uint64_t fileSize);
     void UpdateNode(SceneObject& node);
+    void UpdateBounds(std::vector<RenderEntry>& list);
     void RenumberLights();
     void SetUpLights(IDirect3DDevice8* device);
     void SortTransparent(const D3DVECTOR& eye);

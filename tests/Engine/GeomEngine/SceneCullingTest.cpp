@@ -199,10 +199,14 @@ TEST_F(SceneCullingTest, SwayingObjectsKeepRoomForTheirSwayAndUnboundedOnesAlway
     bush.AddModifier(&sway);
     CountingModifier unbounded;
     odd.AddModifier(&unbounded);
+    // The passes cull with the bounds of the last update.
+    EXPECT_EQ(Drawn(), Names{});
+    scene->UpdateHierarchy();
     EXPECT_EQ(Drawn(), (Names{"Bush", "Odd"}));
 
     settings.amplitude[0] = 1.0f;
     noise.Configure(settings);
+    scene->UpdateHierarchy();
     EXPECT_EQ(Drawn(), Names{"Odd"});
     bush.RemoveModifier(&sway);
     odd.RemoveModifier(&unbounded);
