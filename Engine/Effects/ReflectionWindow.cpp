@@ -97,20 +97,23 @@ TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
             (p.w + p.x < 0.0f) | (p.w - p.x < 0.0f) << 1 | (p.w + p.y < 0.0f) << 2 |
             (p.w - p.y < 0.0f) << 3 | (p.z < 0.0f) << 4 | (p.w - p.z < 0.0f) << 5);
     }
+    // A corner inside every plane survives any cutting, so each used vertex
+    // that is inside adds its own coordinates once, and triangles add only
+    // what cutting makes.
+    // The top bit of a vertex's flags marks it used by a triangle.
+    constexpr unsigned char kPlanes = 0x3F, kUsed = 0x80;
     TexCoordBounds bounds;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const WORD a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
             continue;
         }
-        const unsigned cut = outside[a] | outside[b] | outside[c];
-        if (cut == 0) {
-            bounds.Add(vertices[a].u, vertices[a].v);
-            bounds.Add(vertices[b].u, vertices[b].v);
-            bounds.Add(vertices[c].u, vertices[c].v);
-            continue;
-        }
-        if ((outside[a] & outside[b] & outside[c]) != 0) {
+        const unsigned cut = (outside[a] | outside[b] | outside[c]) & kPlanes;
+        const unsigned shared = outside[a] & outside[b] & outside[c] & kPlanes;
+        outside[a] |= kUsed;
+        outside[b] |= kUsed;
+        outside[c] |= kUsed;
+        if (cut == 0 || shared != 0) {
             continue;
         }
         ClipVertex polygon[9];
@@ -123,6 +126,11 @@ TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
         }
         for (int corner = 0; corner < count; ++corner) {
             bounds.Add(polygon[corner].u, polygon[corner].v);
+        }
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (outside[i] == kUsed) {
+            bounds.Add(vertices[i].u, vertices[i].v);
         }
     }
     return bounds;

@@ -139,6 +139,21 @@ TEST(ReflectionWindow, OnlyTheCoordinatesOfWhatShowsInTheClipVolumeCount) {
                                          {2, 1, 0.5f, 1, 0, 1}};
     EXPECT_TRUE(VisibleTexCoordBounds(out, {0, 1, 2}).empty);
     EXPECT_TRUE(VisibleTexCoordBounds(side, {0, 1, 7}).empty);
+
+    // A vertex inside the volume counts only when a triangle uses it, and
+    // flags kept between calls do not carry one call's use into the next.
+    std::vector<ClipVertex> spare = side;
+    spare.push_back({0, 0, 0.5f, 1, 0.9f, 0.9f});
+    std::vector<unsigned char> flags;
+    for (int call = 0; call < 2; ++call) {
+        const TexCoordBounds d = VisibleTexCoordBounds(spare, {0, 1, 2}, flags);
+        EXPECT_FLOAT_EQ(d.u1, 0.5f);
+        EXPECT_FLOAT_EQ(d.v1, 1.0f);
+        EXPECT_FLOAT_EQ(d.u0, 0.0f);
+    }
+    const TexCoordBounds e = VisibleTexCoordBounds(spare, {3, 0, 2, 0, 1, 2}, flags);
+    EXPECT_FLOAT_EQ(e.u1, 0.9f);
+    EXPECT_FLOAT_EQ(e.v1, 1.0f);
 }
 
 } // namespace
