@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -196,6 +197,30 @@ TEST(NoiseModifier, DisplacesFromRestPositionsAndLeavesTheRestOfEachVertex) {
     const float t = 2.5f * rescaled.frequency + r.phase;
     EXPECT_EQ(target.meshes[0][1].position[1],
               r.y + rescaled.amplitude[1] * Noise(r.x * rescaled.scale, r.z * rescaled.scale, t));
+}
+
+// In a process whose noise tables are not built yet, preparing the first
+// modifier builds them right after drawing its phases, as its first
+// displacement did when displacement followed preparation at once: building
+// reseeds the generator, so the next modifier's phases must not depend on
+// when the first object is drawn.  Run in a fresh process (the tables are
+// built once per process).
+TEST(NoiseModifierDeathTest, PreparingTheFirstModifierBuildsTheTablesAfterItsPhases) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto prepareFirst = [] {
+        FakeMeshes target;
+        target.meshes = {{At(1, 2, 3), At(-4, 0.5f, 2)}};
+        NoiseModifier modifier;
+        modifier.Configure(Waterfall(false));
+        crt::srand(42);
+        modifier.Prepare(target);
+        const int next = crt::rand();
+        // Where building the tables leaves the generator.
+        crt::srand(9);
+        BuildNoiseTables();
+        std::exit(crt::rand() == next ? 0 : 1);
+    };
+    EXPECT_EXIT(prepareFirst(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(NoiseModifier, ZeroAmplitudesKeepTheRestPositions) {
