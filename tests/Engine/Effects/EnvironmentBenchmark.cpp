@@ -1,11 +1,12 @@
 // Per-frame cost of the pond on a grid like the show's water plane (its
-// simulation alone and Pond::update on a recording device) and of the two
-// splash systems' update and quad preparation, all configured from the
-// default tuning table.
+// simulation alone, Pond::update on a recording device and the box of
+// reflection coordinates the water shows) and of the two splash systems'
+// update and quad preparation, all configured from the default tuning table.
 #include "Engine/Effects/ParticleSystem.h"
 #include "Engine/Effects/ParticleSystemSetup.h"
 #include "Engine/Effects/Pond.h"
 #include "Engine/Effects/PondSimulation.h"
+#include "Engine/Effects/ReflectionWindow.h"
 #include "tests/Engine/Effects/FakeEffectMap.h"
 #include "tests/Engine/Effects/WaterGrid.h"
 #include "tests/support/RecordingDevice.h"
@@ -149,5 +150,30 @@ void SplashFrame(benchmark::State& state) {
     state.counters["particles"] = double(first.Particles().size() + second.Particles().size());
 }
 BENCHMARK(SplashFrame)->Unit(benchmark::kMicrosecond);
+
+// The box of reflection coordinates the water shows from the camera, over
+// the grid's 21,000 triangles.
+void PondVisibleReflectionBounds(benchmark::State& state) {
+    WaterGrid water = ShowWater();
+    PondSimulation pond;
+    pond.Load(water.record.vertices.data(), water.record.vertexCount, WaterGrid::kStride,
+              water.record.indices.data(), UINT(water.record.indices.size()), 0);
+    const PondCamera camera;
+    D3DXMATRIX m;
+    D3DXMatrixMultiply(&m, &camera.view, &camera.projection);
+    std::vector<ClipVertex> clip;
+    for (const WaterVertex& v : pond.Vertices()) {
+        clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
+                        v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
+                        v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
+                        v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44, v.tu0, v.tv0});
+    }
+    std::vector<WORD> indices(water.record.indices.begin(), water.record.indices.end());
+    std::vector<unsigned char> flags;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VisibleTexCoordBounds(clip, indices, flags));
+    }
+}
+BENCHMARK(PondVisibleReflectionBounds)->Unit(benchmark::kMicrosecond);
 
 } // namespace
