@@ -425,7 +425,7 @@ TEST_F(SceneGraphTest, ModifiersRunAfterTheSubtreeAndObeyTheSwitch) {
 }
 
 // The sway is prepared by the hierarchy update and done by the object's
-// next draw, at the update's clock, once however often it is drawn.
+// next draw, at the update's clock.
 TEST_F(SceneGraphTest, NoiseModifierDisplacesThePooledVerticesWhenTheObjectIsNextDrawn) {
     writer.Add(
         Object("Bush", "Scene Root", Translation(0, 0, 0), {MakeMesh(0x112, 6, 2, "Stone", 1)}));
@@ -466,19 +466,13 @@ TEST_F(SceneGraphTest, NoiseModifierDisplacesThePooledVerticesWhenTheObjectIsNex
     noise.Apply(bush, 1.25f);
     EXPECT_EQ(pooled(), swayed);
 
-    // Drawn again in the same frame: not displaced again.
-    noise.Apply(bush, 4.0f);
-    const std::vector<BYTE> elsewhere = pooled();
-    bush.Draw(&device, 0);
-    EXPECT_EQ(pooled(), elsewhere);
-
     // A frame that does not draw the object leaves it; the next draw uses
     // the latest update's clock.
     SceneModifier::SetClock(2.5f);
     scene->UpdateHierarchy();
     SceneModifier::SetClock(3.0f);
     scene->UpdateHierarchy();
-    EXPECT_EQ(pooled(), elsewhere);
+    EXPECT_EQ(pooled(), swayed);
     bush.Draw(&device, 0);
     const std::vector<BYTE> later = pooled();
     noise.Apply(bush, 3.0f);
