@@ -99,8 +99,7 @@ TexCoordBounds VisibleTexCoordBounds(const std::vector<ClipVertex>& vertices,
     }
     // A corner inside every plane survives any cutting, so each used vertex
     // that is inside adds its own coordinates once, and triangles add only
-    // what cutting makes.
-    // The top bit of a vertex's flags marks it used by a triangle.
+    // what cutting makes.  The top bit of a vertex's flags marks it used.
     constexpr unsigned char kPlanes = 0x3F, kUsed = 0x80;
     TexCoordBounds bounds;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
