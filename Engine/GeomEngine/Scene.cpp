@@ -3,6 +3,7 @@
 #include "Engine/GeomEngine/CubeMapCache.h"
 
 #include "Engine/GeomEngine/Material.h"
+#include "Engine/GeomEngine/SceneDrawObserver.h"
 #include "Engine/GeomEngine/ViewFrustum.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace {
 
 bool g_culling = true;
+SceneDrawObserver* g_drawObserver = nullptr;
 
 std::unique_ptr<MeshMaterial> BuildMaterial(const MaterialRecord& record, Scene& scene) {
     return std::make_unique<Material>(record, scene);
@@ -213,6 +215,10 @@ bool Scene::Culling() {
     return g_culling;
 }
 
+void Scene::SetDrawObserver(SceneDrawObserver* observer) {
+    g_drawObserver = observer;
+}
+
 void Scene::CollectEntries(const std::vector<RenderEntry>& list, const ViewFrustum* frustum) {
     m_drawList.clear();
     UINT drawn = 0;
@@ -245,6 +251,10 @@ void Scene::DrawEntries(IDirect3DDevice8* device) const {
     for (const PassItem& item : m_drawList) {
         if (item.entry == nullptr) {
             device->SetRenderState(D3DRS_AMBIENT, item.ambient);
+        } else if (g_drawObserver != nullptr) {
+            g_drawObserver->MeshBegins(*item.entry->object, item.entry->mesh);
+            item.entry->object->Draw(device, item.entry->mesh);
+            g_drawObserver->MeshEnds(*item.entry->object, item.entry->mesh);
         } else {
             item.entry->object->Draw(device, item.entry->mesh);
         }

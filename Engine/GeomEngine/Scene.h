@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class SceneDrawObserver;
 class SceneFile;
 class ViewFrustum;
 
@@ -123,6 +124,8 @@ public:
     // and projection of the pass are not drawn.
     static void SetCulling(bool enabled);
     static bool Culling();
+    // Process-wide, initially none: told of every mesh any scene draws.
+    static void SetDrawObserver(SceneDrawObserver* observer);
 
     struct DrawCounts {
         UINT drawn = 0;  // entries handed to their object's Draw

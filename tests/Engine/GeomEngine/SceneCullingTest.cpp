@@ -1,10 +1,12 @@
 // Drawing a scene in a pass: meshes outside the pass's view (mirrored or not)
 // are left out, what remains keeps the order of the full render lists, swaying
-// objects keep room for their sway, and drawing never updates the hierarchy.
+// objects keep room for their sway, drawing never updates the hierarchy, and
+// a draw observer hears of exactly the meshes drawn.
 #include "Engine/GeomEngine/BoundingSphere.h"
 #include "Engine/GeomEngine/NoiseSceneModifier.h"
 #include "Engine/GeomEngine/Scene.h"
 #include "Engine/GeomEngine/SceneCamera.h"
+#include "Engine/GeomEngine/SceneDrawObserver.h"
 #include "Engine/GeomEngine/ViewFrustum.h"
 #include "tests/Engine/GeomEngine/FakeMaterial.h"
 #include "tests/Engine/GeomEngine/TestScene.h"
@@ -280,6 +282,40 @@ TEST_F(SceneCullingTest, AnObjectThatMovesIsCulledWhereItNowStands) {
     mover.SetLocal(Translation(0, 0, 30));
     scene->UpdateHierarchy();
     EXPECT_EQ(Drawn(), Names{"Mover"});
+}
+
+// Notes each mesh around its draw with the device's draw count at the time.
+class RecordingDrawObserver : public SceneDrawObserver {
+public:
+    explicit RecordingDrawObserver(const RecordingDevice& device) : m_device(device) {}
+    void MeshBegins(const GeomObject& object, UINT mesh) override { Note("+", object, mesh); }
+    void MeshEnds(const GeomObject& object, UINT mesh) override { Note("-", object, mesh); }
+    std::vector<std::string> events;
+
+private:
+    void Note(const char* side, const GeomObject& object, UINT mesh) {
+        events.push_back(side + object.Name() + "/" + std::to_string(mesh) + "@" +
+                         std::to_string(m_device.draws().size()));
+    }
+    const RecordingDevice& m_device;
+};
+
+TEST_F(SceneCullingTest, TheDrawObserverBracketsEachDrawnMeshAndNothingElse) {
+    Add("Front", 0, 0, 30);
+    Add("Left", -3000, 0, 30);
+    Add("GlassNear", 0, -100, 30, 10, "Glass");
+    scene->UpdateHierarchy();
+    RecordingDrawObserver observer(device);
+    Scene::SetDrawObserver(&observer);
+    Drawn();
+    Scene::SetDrawObserver(nullptr);
+    // The culled object is not reported; the glass draws back then front
+    // faces inside its one bracket.
+    EXPECT_EQ(observer.events,
+              (Names{"+Front/0@0", "-Front/0@1", "+GlassNear/0@1", "-GlassNear/0@3"}));
+    observer.events.clear();
+    Drawn();
+    EXPECT_TRUE(observer.events.empty());
 }
 
 TEST(BoundingSphereTest, EnclosesTheVerticesUnderRotationScaleAndShear) {

@@ -6,10 +6,14 @@
 // time includes the rasterizer's; it counts draw calls, fragment-shader
 // invocations and samples passed against the pass's pixels (the overdraw),
 // and splits the main thread's CPU between our code, the OpenGL driver and
-// the runtime libraries both call, by sampling where it runs.  Run under Xvfb with a 1024x768
-// screen: the show takes the desktop's resolution.
+// the runtime libraries both call, by sampling where it runs.  A third run
+// attributes the fragments to the materials that drew them.  Run under Xvfb
+// with a 1024x768 screen: the show takes the desktop's resolution.
 #include "Engine/Effects/Pond.h"
+#include "Engine/GeomEngine/GeomObject.h"
+#include "Engine/GeomEngine/Material.h"
 #include "Engine/GeomEngine/Scene.h"
+#include "Engine/GeomEngine/SceneDrawObserver.h"
 #include "tests/app/show/MainThreadSampler.h"
 #include "tests/app/show/TestShow.h"
 #include "tests/app/show/ShowSettings.h"
@@ -24,11 +28,15 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -284,6 +292,121 @@ BENCHMARK(BM_ShowPasses)
     ->Args({2, 0})
     ->Args({0, 1})
     ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The fragments and samples of each material's meshes, and of each pass's
+// draws outside the scenes, summed over the frames.  Every stretch waits for
+// the device, so the frames run far slower than the show's.
+class MaterialProbe : public FramePassObserver, public SceneDrawObserver {
+public:
+    struct Totals {
+        uint64_t draws = 0;
+        uint64_t fragments = 0;
+        uint64_t samples = 0;
+    };
+
+    explicit MaterialProbe(IDirect3DDevice8* device) : m_query(device) {}
+    void PassBegins(FramePass pass) override {
+        m_pass = FramePassName(pass);
+        m_query.Begin();
+    }
+    void PassEnds(FramePass) override { EndStretch("(outside the scenes)", 0); }
+    void MeshBegins(const GeomObject&, UINT) override {
+        EndStretch("(outside the scenes)", 0);
+        m_query.Begin();
+    }
+    void MeshEnds(const GeomObject& object, UINT mesh) override {
+        const auto* material =
+            dynamic_cast<const Material*>(object.CurrentMeshes()[mesh]->Material());
+        EndStretch(material != nullptr ? material->Name() : "(no material)", 1);
+        m_query.Begin();
+    }
+    bool CountsInvocations() const { return m_query.CountsInvocations(); }
+
+    // Keyed by pass and material name.
+    std::map<std::pair<std::string, std::string>, Totals> totals;
+
+private:
+    void EndStretch(const std::string& name, uint64_t draws) {
+        m_query.End();
+        const host::GpuWork work = m_query.Result();
+        Totals& t = totals[{m_pass, name}];
+        t.draws += draws;
+        t.fragments += work.fragmentInvocations;
+        t.samples += work.samplesPassed;
+    }
+
+    host::GpuWorkQuery m_query;
+    std::string m_pass;
+};
+
+// Argument: the water type.  Prints the materials that cost the most
+// fragments (invocations per screen pixel per measured frame, and their
+// share of all).
+void BM_ShowMaterialCost(benchmark::State& state) {
+    if (!PrepareShowRun(state)) {
+        return;
+    }
+    TestHome home;
+    SaveBenchSettings(state);
+    auto show = std::make_unique<BenchShow>();
+    if (FAILED(show->Create(nullptr))) {
+        state.SkipWithError("the show could not start");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        show->Frame();
+    }
+    auto probePtr = std::make_unique<MaterialProbe>(show->GetDevice());
+    MaterialProbe& probe = *probePtr;
+    if (!probe.CountsInvocations()) {
+        state.SkipWithError("the driver does not count fragment-shader invocations");
+        return;
+    }
+    // One frame in 25 (a second of the show) is measured, so that the figures
+    // cover several of the director's shots.
+    for (auto _ : state) {
+        for (int i = 0; i < 24; ++i) {
+            show->Frame();
+        }
+        show->SetPassObserver(&probe);
+        Scene::SetDrawObserver(&probe);
+        show->Frame();
+        Scene::SetDrawObserver(nullptr);
+        show->SetPassObserver(nullptr);
+    }
+
+    const auto& pp = show->GetPresentParameters();
+    const double perFrame =
+        double(state.iterations()) * double(pp.BackBufferWidth) * double(pp.BackBufferHeight);
+    std::vector<std::pair<std::pair<std::string, std::string>, MaterialProbe::Totals>> rows(
+        probe.totals.begin(), probe.totals.end());
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.second.fragments > b.second.fragments; });
+    uint64_t all = 0;
+    for (const auto& row : rows) {
+        all += row.second.fragments;
+    }
+    std::printf("\n%-11s %-24s %7s %10s %10s %7s\n", "pass", "material", "draws", "frag/px",
+                "samp/px", "share");
+    for (size_t i = 0; i < rows.size() && i < 20; ++i) {
+        const auto& [key, t] = rows[i];
+        std::printf("%-11s %-24s %7.1f %10.3f %10.3f %6.1f%%\n", key.first.c_str(),
+                    key.second.c_str(), double(t.draws) / double(state.iterations()),
+                    double(t.fragments) / perFrame, double(t.samples) / perFrame,
+                    all != 0 ? 100.0 * double(t.fragments) / double(all) : 0.0);
+    }
+    std::fflush(stdout);
+    state.counters["frag_per_px"] = double(all) / perFrame;
+    probePtr.reset();
+    show->Cleanup3D();
+    show.reset();
+    host::Clock::SetReal();
+}
+BENCHMARK(BM_ShowMaterialCost)
+    ->Arg(2)
+    ->Iterations(16)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
