@@ -302,6 +302,7 @@ class MaterialProbe : public FramePassObserver, public SceneDrawObserver {
 public:
     struct Totals {
         uint64_t draws = 0;
+        uint64_t hidden = 0; // draws of which no sample passed
         uint64_t fragments = 0;
         uint64_t samples = 0;
     };
@@ -333,6 +334,7 @@ private:
         const host::GpuWork work = m_query.Result();
         Totals& t = totals[{m_pass, name}];
         t.draws += draws;
+        t.hidden += work.samplesPassed == 0 ? draws : 0;
         t.fragments += work.fragmentInvocations;
         t.samples += work.samplesPassed;
     }
@@ -343,7 +345,8 @@ private:
 
 // Argument: the water type.  Prints the materials that cost the most
 // fragments (invocations per screen pixel per measured frame, and their
-// share of all).
+// share of all), with their draws per frame and how many of those left no
+// sample on screen.
 void BM_ShowMaterialCost(benchmark::State& state) {
     if (!PrepareShowRun(state)) {
         return;
@@ -388,13 +391,14 @@ void BM_ShowMaterialCost(benchmark::State& state) {
     for (const auto& row : rows) {
         all += row.second.fragments;
     }
-    std::printf("\n%-11s %-24s %7s %10s %10s %7s\n", "pass", "material", "draws", "frag/px",
-                "samp/px", "share");
+    std::printf("\n%-11s %-24s %7s %7s %10s %10s %7s\n", "pass", "material", "draws", "hidden",
+                "frag/px", "samp/px", "share");
     for (size_t i = 0; i < rows.size() && i < 20; ++i) {
         const auto& [key, t] = rows[i];
-        std::printf("%-11s %-24s %7.1f %10.3f %10.3f %6.1f%%\n", key.first.c_str(),
+        std::printf("%-11s %-24s %7.1f %7.1f %10.3f %10.3f %6.1f%%\n", key.first.c_str(),
                     key.second.c_str(), double(t.draws) / double(state.iterations()),
-                    double(t.fragments) / perFrame, double(t.samples) / perFrame,
+                    double(t.hidden) / double(state.iterations()), double(t.fragments) / perFrame,
+                    double(t.samples) / perFrame,
                     all != 0 ? 100.0 * double(t.fragments) / double(all) : 0.0);
     }
     std::fflush(stdout);
