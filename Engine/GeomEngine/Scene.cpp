@@ -251,12 +251,14 @@ void Scene::DrawEntries(IDirect3DDevice8* device) const {
     for (const PassItem& item : m_drawList) {
         if (item.entry == nullptr) {
             device->SetRenderState(D3DRS_AMBIENT, item.ambient);
-        } else if (g_drawObserver != nullptr) {
+            continue;
+        }
+        if (g_drawObserver != nullptr) {
             g_drawObserver->MeshBegins(*item.entry->object, item.entry->mesh);
-            item.entry->object->Draw(device, item.entry->mesh);
+        }
+        item.entry->object->Draw(device, item.entry->mesh);
+        if (g_drawObserver != nullptr) {
             g_drawObserver->MeshEnds(*item.entry->object, item.entry->mesh);
-        } else {
-            item.entry->object->Draw(device, item.entry->mesh);
         }
     }
 }
