@@ -163,10 +163,10 @@ void PondVisibleReflectionBounds(benchmark::State& state) {
     D3DXMatrixMultiply(&m, &camera.view, &camera.projection);
     std::vector<ClipVertex> clip;
     for (const WaterVertex& v : pond.Vertices()) {
-        clip.push_back({v.x * m._11 + v.y * m._21 + v.z * m._31 + m._41,
-                        v.x * m._12 + v.y * m._22 + v.z * m._32 + m._42,
-                        v.x * m._13 + v.y * m._23 + v.z * m._33 + m._43,
-                        v.x * m._14 + v.y * m._24 + v.z * m._34 + m._44, v.tu0, v.tv0});
+        const D3DXVECTOR4 position(v.x, v.y, v.z, 1.0f);
+        D3DXVECTOR4 p;
+        D3DXVec4Transform(&p, &position, &m);
+        clip.push_back({p.x, p.y, p.z, p.w, v.tu0, v.tv0});
     }
     std::vector<WORD> indices(water.record.indices.begin(), water.record.indices.end());
     std::vector<unsigned char> flags;

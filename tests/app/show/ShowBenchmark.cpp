@@ -95,6 +95,32 @@ void SaveBenchSettings(benchmark::State& state) {
         {{"UseDesktopRes", 1}, {"WaterType", int32_t(state.range(0))}, {"DisableSound", 1}});
 }
 
+// Creates the show; null (the run skipped) when it cannot start.
+std::unique_ptr<BenchShow> StartShow(benchmark::State& state) {
+    auto show = std::make_unique<BenchShow>();
+    if (FAILED(show->Create(nullptr))) {
+        state.SkipWithError("the show could not start");
+        return nullptr;
+    }
+    return show;
+}
+
+// Created, with its first frames drawn: programs are compiled and textures
+// uploaded during them.
+std::unique_ptr<BenchShow> StartWarmShow(benchmark::State& state) {
+    auto show = StartShow(state);
+    for (int i = 0; show != nullptr && i < 10; ++i) {
+        show->Frame();
+    }
+    return show;
+}
+
+void EndShow(std::unique_ptr<BenchShow>& show) {
+    show->Cleanup3D();
+    show.reset();
+    host::Clock::SetReal();
+}
+
 void BM_ShowFrames(benchmark::State& state) {
     if (!PrepareShowRun(state)) {
         return;
@@ -103,10 +129,9 @@ void BM_ShowFrames(benchmark::State& state) {
     // Argument: the water type (0 refraction only, 2 with the reflection pass).
     SaveBenchSettings(state);
 
-    auto show = std::make_unique<BenchShow>();
     const auto start = std::chrono::steady_clock::now();
-    if (FAILED(show->Create(nullptr))) {
-        state.SkipWithError("the show could not start");
+    auto show = StartShow(state);
+    if (show == nullptr) {
         return;
     }
     show->Frame();
@@ -132,9 +157,7 @@ void BM_ShowFrames(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
-    show->Cleanup3D();
-    show.reset();
-    host::Clock::SetReal();
+    EndShow(show);
 }
 BENCHMARK(BM_ShowFrames)
     ->Arg(2)
@@ -213,14 +236,9 @@ void BM_ShowPasses(benchmark::State& state) {
     SaveBenchSettings(state);
     Scene::SetCulling(state.range(1) != 0);
 
-    auto show = std::make_unique<BenchShow>();
-    if (FAILED(show->Create(nullptr))) {
-        state.SkipWithError("the show could not start");
+    auto show = StartWarmShow(state);
+    if (show == nullptr) {
         return;
-    }
-    // Programs are compiled and textures uploaded during the first frames.
-    for (int i = 0; i < 10; ++i) {
-        show->Frame();
     }
     MainThreadSampler sampler;
     auto probePtr = std::make_unique<PassProbe>(show->GetDevice(), sampler);
@@ -282,10 +300,8 @@ void BM_ShowPasses(benchmark::State& state) {
     state.counters["runtime_cpu_ms"] = (runtimeTotal + runtimeRest) / frames;
     // Its queries belong to the device.
     probePtr.reset();
-    show->Cleanup3D();
-    show.reset();
+    EndShow(show);
     Scene::SetCulling(true);
-    host::Clock::SetReal();
 }
 BENCHMARK(BM_ShowPasses)
     ->Args({2, 1})
@@ -353,13 +369,9 @@ void BM_ShowMaterialCost(benchmark::State& state) {
     }
     TestHome home;
     SaveBenchSettings(state);
-    auto show = std::make_unique<BenchShow>();
-    if (FAILED(show->Create(nullptr))) {
-        state.SkipWithError("the show could not start");
+    auto show = StartWarmShow(state);
+    if (show == nullptr) {
         return;
-    }
-    for (int i = 0; i < 10; ++i) {
-        show->Frame();
     }
     auto probePtr = std::make_unique<MaterialProbe>(show->GetDevice());
     MaterialProbe& probe = *probePtr;
@@ -404,9 +416,7 @@ void BM_ShowMaterialCost(benchmark::State& state) {
     std::fflush(stdout);
     state.counters["frag_per_px"] = double(all) / perFrame;
     probePtr.reset();
-    show->Cleanup3D();
-    show.reset();
-    host::Clock::SetReal();
+    EndShow(show);
 }
 BENCHMARK(BM_ShowMaterialCost)
     ->Arg(2)
