@@ -1,9 +1,8 @@
 // Preloaded into the program by scripts/soak.sh: a thread that appends the
 // allocator's bytes in use (glibc's mallinfo2 over all arenas, mapped blocks
-// included) to VELMORA_HEAP_OUT every VELMORA_HEAP_MS milliseconds (default
-// 1000) as "seconds,bytes" lines.  Resident memory mixes the heap with the
-// driver's code pages and mapped buffers; the bytes in use are what a leak
-// makes grow.
+// included) to VELMORA_HEAP_OUT every second as "seconds,bytes" lines.
+// Resident memory mixes the heap with the driver's code pages and mapped
+// buffers; the bytes in use are what a leak makes grow.
 #include <malloc.h>
 
 #include <chrono>
@@ -13,14 +12,14 @@
 
 namespace {
 
-void Sample(std::FILE* out, std::chrono::milliseconds every) {
+void Sample(std::FILE* out) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const struct mallinfo2 info = mallinfo2();
         const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start;
         std::fprintf(out, "%.1f,%zu\n", since.count(), info.uordblks + info.hblkhd);
         std::fflush(out);
-        std::this_thread::sleep_for(every);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
 }
 
@@ -37,9 +36,7 @@ __attribute__((constructor)) void StartSampler() {
         return;
     }
     std::fputs("seconds,heap_bytes\n", out);
-    const char* ms = std::getenv("VELMORA_HEAP_MS");
-    const long every = ms != nullptr && std::atol(ms) > 0 ? std::atol(ms) : 1000;
-    std::thread(Sample, out, std::chrono::milliseconds(every)).detach();
+    std::thread(Sample, out).detach();
 }
 
 } // namespace
